@@ -1,0 +1,76 @@
+// The only interface to the operating system. Everything above this layer is portable and
+// sees paths as UTF-8 text with "/" as the separator; the Win32 implementation converts to
+// wide-character paths, so the plug-in works whatever the machine's ANSI code page is.
+//
+// All functions are safe to call from any thread. None throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yx::platform {
+
+// Whole contents of a file, or nullopt when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Writes `bytes` to a temporary file in the same folder as `path` and flushes it to disk.
+// On success returns the temporary's path; the caller then calls CommitReplace or
+// DiscardTemporary. Splitting the two steps lets the store write every changed file before
+// renaming any of them.
+std::optional<std::string> WriteTemporary(const std::string& path, std::string_view bytes);
+// Renames the temporary over `path` in one step (readers see the old or the new file, never a
+// torn one). False when the rename failed; the temporary is then removed.
+bool CommitReplace(const std::string& temporary, const std::string& path);
+void DiscardTemporary(const std::string& temporary);
+// WriteTemporary + CommitReplace.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);  // a directory
+// Creates the directory and every missing parent; true when it exists afterwards.
+bool CreateDirectories(const std::string& path);
+
+// Names in a directory (not "." or ".."), or nullopt when it cannot be listed.
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+};
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path);
+
+// Identity and change stamp of a file, for caches that must notice edits made by hand.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNanoseconds = 0;
+  uint64_t identity = 0;  // inode / file index
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StatFile(const std::string& path);
+
+// Folder of the loaded plug-in file (this module), ending in "/". Empty when unknown.
+std::string ModuleDirectory();
+
+// Local wall-clock date and time.
+struct LocalDateTime {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+  bool operator==(const LocalDateTime&) const = default;
+};
+LocalDateTime LocalNow();
+
+// GBK (code page 936) <-> UTF-8. Characters that GBK cannot hold become "?"; invalid input
+// bytes become "?" as well, so the result is always valid in the target encoding.
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+
+// Names the calling thread for debuggers; best effort.
+void NameThisThread(const char* name);
+
+}  // namespace yx::platform

@@ -1,0 +1,123 @@
+// The game's data store: one data folder of GBK private-profile INI files.
+//
+// IniStore stands for one data folder and owns its lock. Every command, backup pass and
+// settings save opens a Store (a transaction) and holds the lock until the Store ends:
+//   * reads see the transaction's own earlier writes;
+//   * Commit() writes every changed file to a temporary, then renames them all over the old
+//     files, and reports whether that worked; a Store ended without Commit() writes nothing.
+// Handlers receive a Store& and never see files, locks or the OS.
+//
+// Names: `file` is relative to the data folder with "/" separators ("修仙设置/获得修为.ini");
+// all texts are UTF-8. Section and key names match without regard to ASCII letter case.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/clock.h"
+#include "store/random.h"
+
+namespace yx {
+
+class IniStore;
+
+// Outcome of Store::Commit().
+struct CommitResult {
+  bool ok = true;
+  std::string failedFile;  // relative name of the file that could not be written
+};
+
+class Store {
+ public:
+  Store(Store&&) noexcept;
+  Store& operator=(Store&&) = delete;
+  ~Store();  // releases the lock; uncommitted writes are dropped
+
+  // The stored value; `fallback` (or "") when the key is absent. A file, section or key name
+  // that is empty after dropping its leading characters with codes up to 32 reads "" without
+  // consulting the file, even when a fallback is given. Values are never cut.
+  std::string Read(std::string_view file, std::string_view section, std::string_view key,
+                   std::string_view fallback = {});
+  // Whether the key is present (an entry that exists with an empty value is present).
+  bool Has(std::string_view file, std::string_view section, std::string_view key);
+  // Value read as a number (leading blanks, sign, leading digits; saturating).
+  int64_t ReadInt64(std::string_view file, std::string_view section, std::string_view key);
+  int32_t ReadInt32(std::string_view file, std::string_view section, std::string_view key);
+
+  // Sets a value, creating file, section and key as needed. Refused (false, nothing changes)
+  // when a name or the value would break the file format: CR or LF anywhere, "=" in a key, a
+  // key beginning with "[" or ";", "]" in a section, an empty name. A write into a folder that
+  // does not exist is accepted here and fails at Commit().
+  bool Write(std::string_view file, std::string_view section, std::string_view key,
+             std::string_view value);
+  // Writes a number computed in double precision as integer text (fraction dropped).
+  bool WriteNumber(std::string_view file, std::string_view section, std::string_view key,
+                   double value);
+  // Removes the key's line. Missing file: nothing happens. Missing section: an empty section
+  // header is left behind (as the private-profile marker method does).
+  void DeleteKey(std::string_view file, std::string_view section, std::string_view key);
+
+  bool FileExists(std::string_view file);
+  // Creates the folder (relative to the data folder) and its parents at once, not at commit.
+  bool EnsureDirectory(std::string_view folder);
+
+  // Clock and chance, replaceable by tests through the IniStore.
+  LocalDateTime Now();
+  std::string UnixTimeText();  // seconds since the UTC+8 epoch, decimal
+  int64_t UnixTime();
+  std::string DayKey();        // "2024-10-7"
+  Random& random();            // the calling thread's generator
+
+  // Writes every changed file (temporaries first, then renames). Afterwards the Store is
+  // empty again and may be used for further work under the same lock.
+  CommitResult Commit();
+
+  // Absolute UTF-8 path of a relative name, ending without "/".
+  std::string PathOf(std::string_view file) const;
+  IniStore& owner() { return owner_; }
+
+ private:
+  friend class IniStore;
+  explicit Store(IniStore& owner);
+  struct Pending;
+  IniStore& owner_;
+  std::unique_lock<std::mutex> lock_;
+  std::unique_ptr<Pending> pending_;
+};
+
+class IniStore {
+ public:
+  // The process-wide store of one data folder (absolute UTF-8 path, with or without a
+  // trailing "/"). Every caller naming the same folder gets the same object and lock.
+  static IniStore& For(const std::string& dataFolder);
+
+  // Starts a transaction: blocks until the folder's lock is free.
+  Store Open();
+  // Holds the lock without a transaction, e.g. to copy the whole folder between commands.
+  std::unique_lock<std::mutex> LockFolder();
+
+  const std::string& folder() const { return folder_; }  // ends in "/"
+
+  // Tests replace the clock; nullptr restores the system clock.
+  void SetClock(std::shared_ptr<Clock> clock);
+  Clock& clock();
+  // Tests make commits fail: called with each relative file name before its temporary is
+  // written; returning false makes that write fail. nullptr restores normal writing.
+  void SetWriteFault(std::function<bool(const std::string& file)> fault);
+
+  explicit IniStore(std::string folder);  // use For(); public for tests' own instances
+
+ private:
+  friend class Store;
+  struct Impl;
+  std::string folder_;
+  std::mutex mutex_;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace yx

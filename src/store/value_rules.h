@@ -1,0 +1,38 @@
+// How stored texts become numbers, truth values and lists, and back. Pure functions on UTF-8
+// text (so a byte of a double-byte character can never be taken for "|" or ":").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yx {
+
+// Leading blanks, an optional "+" or "-", then the leading decimal digits; the rest is
+// ignored; no digits give 0. A number out of range saturates at the type's limit.
+int64_t ParseInt64(std::string_view text);
+int32_t ParseInt32(std::string_view text);
+
+// A value computed in double precision, written back as integer text (fraction dropped
+// toward zero; saturating at the 64-bit limits).
+std::string IntegerText(double value);
+
+inline constexpr std::string_view kTrue = "真";
+inline constexpr std::string_view kFalse = "假";
+inline bool IsTrue(std::string_view text) { return text == kTrue; }
+
+// The characters "0" to "9" of the text, in order.
+std::string DigitsOnly(std::string_view text);
+
+// A list kept in one value: "|" then every item followed by "|" ("|7|12|"; empty "|").
+namespace pipe_list {
+std::string Add(std::string_view stored, std::string_view item);      // stored + item + "|"
+std::string RemoveFirst(std::string_view stored, std::string_view item);  // first "|x|" -> "|"
+std::string RemoveAll(std::string_view stored, std::string_view item);    // every "|x|" -> "|"
+std::vector<std::string> Items(std::string_view stored);
+bool IsEmpty(std::string_view stored);
+bool Contains(std::string_view stored, std::string_view item);  // "|x|" occurs
+}  // namespace pipe_list
+
+}  // namespace yx
