@@ -1,0 +1,81 @@
+#include "support/temp_dir.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+namespace yx::test {
+
+std::filesystem::path Utf8Path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+namespace {
+
+std::string Utf8Text(const std::filesystem::path& path) {
+  std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Unique within the process by the counter and across processes (tests run in parallel) by
+// the random part.
+std::string FreshName() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device device;
+  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return "yx-test-" + std::to_string(device()) + "-" + std::to_string(ticks & 0xFFFFFF) + "-" +
+         std::to_string(counter++);
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = base / FreshName();
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = Utf8Text(candidate) + "/";
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  std::filesystem::remove_all(Utf8Path(path_), error);
+}
+
+std::string TempDir::PathOf(std::string_view relative) const {
+  return path_ + std::string(relative);
+}
+
+void TempDir::WriteFile(std::string_view relative, std::string_view bytes) const {
+  std::filesystem::path target = Utf8Path(PathOf(relative));
+  std::filesystem::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + PathOf(relative));
+}
+
+std::optional<std::string> TempDir::ReadFile(std::string_view relative) const {
+  std::ifstream in(Utf8Path(PathOf(relative)), std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempDir::Exists(std::string_view relative) const {
+  std::error_code error;
+  return std::filesystem::exists(Utf8Path(PathOf(relative)), error);
+}
+
+void TempDir::MakeDirectory(std::string_view relative) const {
+  std::filesystem::create_directories(Utf8Path(PathOf(relative)));
+}
+
+}  // namespace yx::test
