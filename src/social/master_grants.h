@@ -1,0 +1,23 @@
+// The master's grants: cultivation or spirit stones to one player, or spirit stones to every
+// registered player. A negative amount takes them away; nothing is clamped. Anyone but the
+// master gets "你没有权限" and nothing changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/store.h"
+
+namespace yx {
+
+// `target` is the PlayerId text the router split off the argument; it is not checked, so a
+// grant to a number without an entry creates one.
+std::string GrantCultivation(Store& store, const std::string& target, int64_t amount,
+                             const std::string& player, const std::string& master);
+std::string GrantSpiritStones(Store& store, const std::string& target, int64_t amount,
+                              const std::string& player, const std::string& master);
+// Writes every player's balance, a missing one included (amount 0 turns it into "0").
+std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,
+                             const std::string& master);
+
+}  // namespace yx
