@@ -1,0 +1,62 @@
+#include "sect/sect_records.h"
+
+#include <array>
+
+#include "sect/sect_files.h"
+#include "store/value_rules.h"
+
+namespace yx {
+
+namespace {
+
+// Experience to rise from level 1, 2, ... 9.
+constexpr std::array<int64_t, kTopSectLevel - 1> kLevelExp = {
+    10000, 20000, 30000, 50000, 100000, 150000, 200000, 500000, 1000000};
+
+}  // namespace
+
+bool IsSectMember(Store& store, std::string_view player) {
+  return IsTrue(store.Read(files::kPlayerSect, files::kHasSectSection, player));
+}
+
+std::string SectOf(Store& store, std::string_view player) {
+  return store.Read(files::kPlayerSect, files::kPlayerSectSection, player);
+}
+
+std::string OfficeOf(Store& store, std::string_view sect, std::string_view player) {
+  return store.Read(files::kSectOffice, sect, player);
+}
+
+bool IsSectManager(Store& store, std::string_view sect, std::string_view player) {
+  const std::string office = OfficeOf(store, sect, player);
+  return office == sect_words::kLeader || office == sect_words::kViceLeader;
+}
+
+bool SectExists(Store& store, std::string_view sect) {
+  return !sect.empty() && SectInfo(store, sect, files::kSectIdKey) == sect;
+}
+
+std::string SectInfo(Store& store, std::string_view sect, std::string_view key) {
+  return store.Read(files::kSectInfo, sect, key);
+}
+
+int32_t SectLevel(Store& store, std::string_view sect) {
+  return store.ReadInt32(files::kSectInfo, sect, files::kSectLevelKey);
+}
+
+std::optional<int64_t> SectLevelExp(int32_t level) {
+  if (level >= kTopSectLevel) return std::nullopt;
+  return kLevelExp[level < 1 ? 0 : level - 1];
+}
+
+void AddToNumber(Store& store, std::string_view file, std::string_view section,
+                 std::string_view key, double amount) {
+  store.WriteNumber(file, section, key,
+                    static_cast<double>(store.ReadInt64(file, section, key)) + amount);
+}
+
+bool IsMaster(std::string_view sender, std::string_view master) {
+  return !master.empty() && sender == master;
+}
+
+}  // namespace yx

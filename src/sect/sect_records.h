@@ -1,0 +1,48 @@
+// The reads every sect command shares, the level table and the member cap. A sect exists as
+// its record in 宗门信息.ini; membership and offices live in 玩家宗门.ini and 宗门职位.ini.
+// Plain functions over an open Store; they never write unless their name says so.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+
+namespace yx {
+
+// Views print the member count against this cap; joins and approvals test it (approval
+// lets a sect reach one more).
+inline constexpr int32_t kSectMemberCap = 30;
+inline constexpr int32_t kTopSectLevel = 10;
+
+// 玩家宗门.ini [是否有宗门] of the player is "真".
+bool IsSectMember(Store& store, std::string_view player);
+// 玩家宗门.ini [玩家宗门] of the player: his SectId, empty when none.
+std::string SectOf(Store& store, std::string_view player);
+// 宗门职位.ini [sect] player: "宗主", "副宗主", "成员" or empty.
+std::string OfficeOf(Store& store, std::string_view sect, std::string_view player);
+// The player holds "宗主" or "副宗主" in the sect.
+bool IsSectManager(Store& store, std::string_view sect, std::string_view player);
+
+// The text names a founded sect: it is not empty and its record's 宗门ID equals it, so "03"
+// never names sect 3.
+bool SectExists(Store& store, std::string_view sect);
+// A value of the sect's record in 宗门信息.ini, as stored.
+std::string SectInfo(Store& store, std::string_view sect, std::string_view key);
+// 宗门等级 of the sect as a 32-bit number.
+int32_t SectLevel(Store& store, std::string_view sect);
+
+// Total sect experience needed to rise from `level` to the next; none at the top level (and
+// above it). A level below 1, which play never stores, counts as level 1.
+std::optional<int64_t> SectLevelExp(int32_t level);
+
+// Adds `amount` to a stored 64-bit number, computed in double precision like every sum.
+void AddToNumber(Store& store, std::string_view file, std::string_view section,
+                 std::string_view key, double amount);
+
+// The sender is the master: the master's PlayerId is known and equals the sender's.
+bool IsMaster(std::string_view sender, std::string_view master);
+
+}  // namespace yx
