@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -42,5 +43,7 @@ class ManualClock final : public Clock {
 int64_t SecondsSinceEpoch(const LocalDateTime& t);
 // The inverse, with millisecond 0.
 LocalDateTime FromSecondsSinceEpoch(int64_t seconds);
+// The calendar day as the game keys it: year-month-day without leading zeros ("2024-10-7").
+std::string DayKeyOf(const LocalDateTime& t);
 
 }  // namespace yx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace yx {
 
@@ -28,5 +29,11 @@ class Random {
  private:
   uint32_t state_ = 1;
 };
+
+// The seeds practice and mining set before drawing their reward: the low 32 bits of
+// now x n (mining: now x n x 3), where n is the number formed by the first three digits of the
+// PlayerId (0 when it has none) and now is the Unix time text's value.
+uint32_t PracticeSeed(int64_t now, std::string_view playerId);
+uint32_t MiningSeed(int64_t now, std::string_view playerId);
 
 }  // namespace yx

@@ -25,6 +25,7 @@
 namespace yx {
 
 class IniStore;
+struct OpenIniFile;
 
 // Outcome of Store::Commit().
 struct CommitResult {
@@ -85,6 +86,9 @@ class Store {
   friend class IniStore;
   explicit Store(IniStore& owner);
   struct Pending;
+  // The transaction's view of a file, loaded on first use; nullptr for a name that is not a
+  // plain relative file name.
+  OpenIniFile* Touch(std::string_view file);
   IniStore& owner_;
   std::unique_lock<std::mutex> lock_;
   std::unique_ptr<Pending> pending_;

@@ -1,0 +1,48 @@
+#include "store/gbk_bytes.h"
+
+namespace yx::gbk {
+
+namespace {
+
+bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+}  // namespace
+
+size_t CharLength(std::string_view text, size_t pos) {
+  if (pos + 1 < text.size() && IsLead(static_cast<unsigned char>(text[pos])) &&
+      IsTrail(static_cast<unsigned char>(text[pos + 1]))) {
+    return 2;
+  }
+  return 1;
+}
+
+size_t FindChar(std::string_view text, char c, size_t from) {
+  for (size_t pos = from; pos < text.size(); pos += CharLength(text, pos)) {
+    if (text[pos] == c) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string folded(text);
+  for (size_t pos = 0; pos < folded.size();) {
+    size_t length = CharLength(folded, pos);
+    if (length == 1 && folded[pos] >= 'A' && folded[pos] <= 'Z') {
+      folded[pos] = static_cast<char>(folded[pos] - 'A' + 'a');
+    }
+    pos += length;
+  }
+  return folded;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  // Blanks are below 0x40, so they can never be the trail byte of a double-byte character.
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace yx::gbk

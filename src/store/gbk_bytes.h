@@ -1,0 +1,28 @@
+// Byte-level helpers for GBK text (code page 936) as it sits in INI files. A double-byte
+// character (lead 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE) is always one whole character: its
+// trail byte may equal "[", "\", "]" or an ASCII letter, so it must never be matched or
+// case-folded on its own. Bytes that do not form a character count as single bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace yx::gbk {
+
+// Length in bytes (1 or 2) of the character starting at `pos`.
+size_t CharLength(std::string_view text, size_t pos);
+
+// Position of the first single-byte character `c` at or after `from`, or npos. Never stops on
+// a trail byte.
+size_t FindChar(std::string_view text, char c, size_t from = 0);
+
+// The text with ASCII letters lowered; double-byte characters stay as they are. Two names
+// match without regard to ASCII letter case exactly when their folded forms are equal.
+std::string FoldCase(std::string_view text);
+
+// Spaces, tabs and vertical tabs: what INI lines are trimmed of.
+bool IsBlank(char c);
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace yx::gbk

@@ -1,0 +1,48 @@
+#include <map>
+
+#include "store/ini_store_state.h"
+
+namespace yx {
+
+namespace {
+
+std::string FolderWithSlash(std::string folder) {
+  for (char& c : folder) {
+    if (c == '\\') c = '/';
+  }
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+IniStore::IniStore(std::string folder)
+    : folder_(FolderWithSlash(std::move(folder))), impl_(std::make_shared<Impl>()) {}
+
+IniStore& IniStore::For(const std::string& dataFolder) {
+  static std::mutex registryMutex;
+  static std::map<std::string, std::unique_ptr<IniStore>> registry;
+  std::string folder = FolderWithSlash(dataFolder);
+  std::lock_guard<std::mutex> guard(registryMutex);
+  std::unique_ptr<IniStore>& store = registry[folder];
+  if (!store) store = std::make_unique<IniStore>(folder);
+  return *store;
+}
+
+Store IniStore::Open() { return Store(*this); }
+
+std::unique_lock<std::mutex> IniStore::LockFolder() { return std::unique_lock<std::mutex>(mutex_); }
+
+void IniStore::SetClock(std::shared_ptr<Clock> clock) {
+  std::lock_guard<std::mutex> guard(impl_->hooksMutex);
+  impl_->clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+Clock& IniStore::clock() { return *impl_->CurrentClock(); }
+
+void IniStore::SetWriteFault(std::function<bool(const std::string& file)> fault) {
+  std::lock_guard<std::mutex> guard(impl_->hooksMutex);
+  impl_->writeFault = std::move(fault);
+}
+
+}  // namespace yx

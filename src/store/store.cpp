@@ -1,0 +1,192 @@
+#include "store/store.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "store/ini_rules.h"
+#include "store/ini_store_state.h"
+#include "store/value_rules.h"
+
+namespace yx {
+
+namespace {
+
+// A section and key as the file holds them (GBK), or nullopt when either is empty.
+struct GbkNames {
+  std::string section;
+  std::string key;
+};
+
+std::optional<GbkNames> LookupNames(std::string_view section, std::string_view key) {
+  std::string_view trimmedSection = TrimName(section);
+  std::string_view trimmedKey = TrimName(key);
+  if (trimmedSection.empty() || trimmedKey.empty()) return std::nullopt;
+  return GbkNames{platform::Utf8ToGbk(trimmedSection), platform::Utf8ToGbk(trimmedKey)};
+}
+
+std::optional<GbkNames> WritableNames(std::string_view section, std::string_view key) {
+  std::string_view trimmedSection = TrimName(section);
+  std::string_view trimmedKey = TrimName(key);
+  if (!IsWritableSection(trimmedSection) || !IsWritableKey(trimmedKey)) return std::nullopt;
+  return GbkNames{platform::Utf8ToGbk(trimmedSection), platform::Utf8ToGbk(trimmedKey)};
+}
+
+// Applies a change to the transaction's copy of the file, making that copy on the first change
+// that alters the bytes.
+template <typename Change>
+void Edit(OpenIniFile& open, Change change) {
+  if (open.edited) {
+    change(*open.edited);
+    return;
+  }
+  auto copy = std::make_unique<IniFile>(*open.base);
+  if (change(*copy)) open.edited = std::move(copy);
+}
+
+}  // namespace
+
+Store::Store(IniStore& owner)
+    : owner_(owner), lock_(owner.mutex_), pending_(std::make_unique<Pending>()) {}
+
+Store::Store(Store&&) noexcept = default;
+
+Store::~Store() = default;
+
+std::string Store::PathOf(std::string_view file) const {
+  std::string path = owner_.folder_;
+  for (char c : file) path += c == '\\' ? '/' : c;
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+OpenIniFile* Store::Touch(std::string_view file) {
+  std::optional<std::string> name = NormalizeFileName(file);
+  if (!name) return nullptr;
+  auto found = pending_->files.find(*name);
+  if (found == pending_->files.end()) {
+    found = pending_->files.emplace(*name, owner_.impl_->cache.Load(PathOf(*name))).first;
+  }
+  return &found->second;
+}
+
+std::string Store::Read(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view fallback) {
+  std::optional<GbkNames> names = LookupNames(section, key);
+  if (!names) return {};
+  OpenIniFile* open = Touch(file);
+  if (open == nullptr) return {};
+  std::optional<std::string_view> value = open->current().Get(names->section, names->key);
+  if (!value) return std::string(fallback);
+  return platform::GbkToUtf8(*value);
+}
+
+bool Store::Has(std::string_view file, std::string_view section, std::string_view key) {
+  std::optional<GbkNames> names = LookupNames(section, key);
+  if (!names) return false;
+  OpenIniFile* open = Touch(file);
+  return open != nullptr && open->current().Get(names->section, names->key).has_value();
+}
+
+int64_t Store::ReadInt64(std::string_view file, std::string_view section, std::string_view key) {
+  return ParseInt64(Read(file, section, key));
+}
+
+int32_t Store::ReadInt32(std::string_view file, std::string_view section, std::string_view key) {
+  return ParseInt32(Read(file, section, key));
+}
+
+bool Store::Write(std::string_view file, std::string_view section, std::string_view key,
+                  std::string_view value) {
+  std::optional<GbkNames> names = WritableNames(section, key);
+  if (!names || !IsWritableValue(value)) return false;
+  OpenIniFile* open = Touch(file);
+  if (open == nullptr || open->unreadable) return false;
+  std::string gbkValue = platform::Utf8ToGbk(value);
+  Edit(*open, [&](IniFile& ini) { return ini.Set(names->section, names->key, gbkValue); });
+  return true;
+}
+
+bool Store::WriteNumber(std::string_view file, std::string_view section, std::string_view key,
+                        double value) {
+  return Write(file, section, key, IntegerText(value));
+}
+
+void Store::DeleteKey(std::string_view file, std::string_view section, std::string_view key) {
+  std::optional<GbkNames> names = WritableNames(section, key);
+  if (!names) return;
+  OpenIniFile* open = Touch(file);
+  if (open == nullptr || open->unreadable || (!open->exists && !open->edited)) return;
+  Edit(*open, [&](IniFile& ini) { return ini.Delete(names->section, names->key); });
+}
+
+bool Store::FileExists(std::string_view file) {
+  OpenIniFile* open = Touch(file);
+  return open != nullptr && (open->exists || open->edited);
+}
+
+bool Store::EnsureDirectory(std::string_view folder) {
+  std::string_view trimmed = folder;
+  while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) {
+    trimmed.remove_suffix(1);
+  }
+  if (TrimName(trimmed).empty()) return platform::CreateDirectories(PathOf({}));
+  std::optional<std::string> name = NormalizeFileName(trimmed);
+  return name && platform::CreateDirectories(PathOf(*name));
+}
+
+LocalDateTime Store::Now() { return owner_.impl_->CurrentClock()->Now(); }
+
+int64_t Store::UnixTime() { return SecondsSinceEpoch(Now()); }
+
+std::string Store::UnixTimeText() { return std::to_string(UnixTime()); }
+
+std::string Store::DayKey() { return DayKeyOf(Now()); }
+
+Random& Store::random() { return Random::ThisThread(); }
+
+CommitResult Store::Commit() {
+  std::map<std::string, OpenIniFile> files = std::move(pending_->files);
+  pending_->files.clear();
+  std::function<bool(const std::string&)> fault = owner_.impl_->CurrentWriteFault();
+
+  // Every temporary first: a file that cannot be written leaves all files as they were.
+  struct Prepared {
+    const std::string* name;
+    std::string path;
+    std::string temporary;
+    OpenIniFile* open;
+  };
+  std::vector<Prepared> prepared;
+  CommitResult result;
+  for (auto& [name, open] : files) {
+    if (!open.edited) continue;
+    std::string path = PathOf(name);
+    std::optional<std::string> temporary;
+    if (!fault || fault(name)) temporary = platform::WriteTemporary(path, open.edited->Serialize());
+    if (!temporary) {
+      result = CommitResult{false, name};
+      break;
+    }
+    prepared.push_back(Prepared{&name, std::move(path), std::move(*temporary), &open});
+  }
+  if (!result.ok) {
+    for (const Prepared& p : prepared) platform::DiscardTemporary(p.temporary);
+    return result;
+  }
+
+  IniFileCache& cache = owner_.impl_->cache;
+  for (size_t i = 0; i < prepared.size(); ++i) {
+    Prepared& p = prepared[i];
+    if (!platform::CommitReplace(p.temporary, p.path)) {
+      for (size_t j = i + 1; j < prepared.size(); ++j) {
+        platform::DiscardTemporary(prepared[j].temporary);
+      }
+      return CommitResult{false, *p.name};
+    }
+    cache.Remember(p.path, std::shared_ptr<const IniFile>(std::move(p.open->edited)));
+  }
+  return result;
+}
+
+}  // namespace yx
