@@ -1,0 +1,127 @@
+#include "cultivation/one_key_breakthrough.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "cultivation/breakthrough_replies.h"
+#include "cultivation/path_prompt.h"
+#include "cultivation/player_state.h"
+#include "ladder/realm_ladder.h"
+
+namespace yx {
+namespace {
+
+using namespace cultivation;
+
+constexpr char kSummaryHead[] = "───────────────\r\nID：";
+constexpr char kUnlimitedRealm[] = "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：练气";
+constexpr char kUnlimitedStill[] = "层\r\n┃当前还需";
+constexpr char kStillTail[] = "点修为即可突破\r\n───────────────\r\n┃突破了";
+constexpr char kSucceededCount[] = "次\r\n┃突破成功";
+constexpr char kFailedCount[] = "次\r\n┃突破失败";
+constexpr char kLostPoints[] = "次\r\n┃修为-";
+constexpr char kSummaryEnd[] = "\r\n───────────────";
+constexpr char kFirstBreakthroughNeeded[] =
+    "──────────────\r\n┃请先完成一次正常突破\r\n──────────────";
+constexpr char kDemonSummitSummary[] =
+    "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★魔境\r\n───────────────\r\n┃突破了";
+constexpr char kImmortalSummitSummary[] =
+    "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★仙境\r\n───────────────\r\n┃突破了";
+constexpr char kNormalRealm[] = "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：";
+constexpr char kNormalStill[] = "\r\n┃当前还需";
+
+constexpr int32_t kLastStorableRealm = std::numeric_limits<int32_t>::max();
+
+// The counts that close every summary: "突破了N次 ... 修为-lost".
+std::string Counts(int64_t attempts, int64_t failures, int64_t lost) {
+  return std::to_string(attempts) + kSucceededCount + std::to_string(attempts - failures) +
+         kFailedCount + std::to_string(failures) + kLostPoints + std::to_string(lost) + kSummaryEnd;
+}
+
+std::string UnlimitedOneKey(Store& store, const std::string& player) {
+  int64_t points = PointsOf(store, player);
+  int32_t realm = RealmIndexOf(store, player);
+  int64_t attempts = 0;
+  int64_t failures = 0;
+  Random& random = store.random();
+  for (;;) {
+    random.SelfReseed();
+    // The layer also ends at the largest index the realm file holds.
+    if (points < UnlimitedStepCost(realm) || realm == kLastStorableRealm) break;
+    if (random.InRange(1, 100) <= 100 - kUnlimitedRate) {
+      points -= kUnlimitedPenalty;
+      ++failures;
+    } else {
+      ++realm;
+    }
+    ++attempts;
+  }
+  const std::string still = MissingPoints(UnlimitedStepCost(realm), points);
+  SetPoints(store, player, static_cast<double>(points));
+  SetRealmIndex(store, player, realm);
+
+  if (attempts == 0) return ShortfallReply(player, still);
+  return kSummaryHead + player + kUnlimitedRealm +
+         std::to_string(static_cast<int64_t>(realm) - kUnlimitedBase) + kUnlimitedStill + still +
+         kStillTail + Counts(attempts, failures, failures * kUnlimitedPenalty);
+}
+
+std::string NormalOneKey(Store& store, const std::string& player) {
+  if (RealmEntry(store, player) == "0") return kFirstBreakthroughNeeded;
+  const int32_t start = RealmIndexOf(store, player);
+  if (InTribulation(start)) return kStillInTribulation;
+  if (AtDemonSummit(start)) return kDemonSummitReached;
+  if (AtImmortalSummit(start)) return kImmortalSummitReached;
+
+  int64_t attempts = 0;
+  int64_t failures = 0;
+  int64_t lost = 0;
+  std::string still = "0";
+  Random& random = store.random();
+  for (;;) {
+    random.SelfReseed();
+    const int32_t realm = RealmIndexOf(store, player);
+    const int32_t next = realm + 1;
+    const int64_t points = PointsOf(store, player);
+    if (points < StepCost(next)) {
+      still = MissingPoints(StepCost(next), points);
+      break;
+    }
+    if (random.InRange(1, 100) <= 100 - StepRate(next)) {
+      // A roll that cannot be won ends the loop uncounted: the tribulation takes over, or the
+      // summit is reached. An index below the ladder (only a hand edit) has no next step either.
+      if (InTribulation(realm)) {
+        still = MissingPoints(StepCost(next), points);
+        break;
+      }
+      if (AtDemonSummit(realm) || AtImmortalSummit(realm) || RealmName(next).empty()) {
+        still = "0";
+        break;
+      }
+      SetPoints(store, player, static_cast<double>(points) - StepPenalty(next));
+      lost += StepPenalty(next);
+      ++failures;
+    } else {
+      SetRealmIndex(store, player, next);
+    }
+    ++attempts;
+  }
+
+  const int32_t reached = RealmIndexOf(store, player);
+  if (attempts == 0) return ShortfallReply(player, still);
+  if (AtDemonSummit(reached))
+    return kSummaryHead + player + kDemonSummitSummary + Counts(attempts, failures, lost);
+  if (AtImmortalSummit(reached))
+    return kSummaryHead + player + kImmortalSummitSummary + Counts(attempts, failures, lost);
+  return kSummaryHead + player + kNormalRealm + std::string(RealmName(reached)) + kNormalStill +
+         still + kStillTail + Counts(attempts, failures, lost);
+}
+
+}  // namespace
+
+std::string OneKeyBreakthrough(Store& store, const std::string& player, const std::string&) {
+  if (!PathChosen(store, player)) return PathPrompt();
+  return OnNormalPath(store, player) ? NormalOneKey(store, player) : UnlimitedOneKey(store, player);
+}
+
+}  // namespace yx

@@ -1,0 +1,35 @@
+// The player-core entries the cultivation commands share: path choice, realm, balances and the
+// seclusion flag, each read and written in one place. All take the player's PlayerId.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+
+namespace yx::cultivation {
+
+// The sender is the master when both numbers are equal texts; an empty master number is nobody.
+bool IsMaster(const std::string& player, const std::string& master);
+
+bool PathChosen(Store& store, const std::string& player);     // 突破选择 已选择 is "真"
+std::string PathOf(Store& store, const std::string& player);  // 突破选择 修炼方向
+bool OnNormalPath(Store& store, const std::string& player);   // 修炼方向 is "正常练气"
+// Writes 修炼方向, then 已选择 "真".
+void RecordPath(Store& store, const std::string& player, std::string_view path);
+
+std::string RealmEntry(Store& store, const std::string& player);  // 修仙境界 as stored
+int32_t RealmIndexOf(Store& store, const std::string& player);    // missing reads 0
+void SetRealmIndex(Store& store, const std::string& player, double index);
+// The realm piece of the cards: the realm's name, "练气N层", or "无".
+std::string RealmText(Store& store, const std::string& player);
+
+int64_t PointsOf(Store& store, const std::string& player);  // 玩家修为
+void SetPoints(Store& store, const std::string& player, double points);
+int64_t StonesOf(Store& store, const std::string& player);  // 玩家灵石
+void SetStones(Store& store, const std::string& player, double stones);
+
+bool InSeclusion(Store& store, const std::string& player);  // 闭关 is "真"
+
+}  // namespace yx::cultivation
