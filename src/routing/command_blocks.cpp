@@ -1,0 +1,130 @@
+#include "routing/command_blocks.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "ladder/realm_ladder.h"
+#include "store/player_files.h"
+#include "store/value_rules.h"
+
+namespace yx {
+
+namespace {
+
+constexpr std::string_view kChoosePathFirstText =
+    "───────────────\r\n"
+    "┃请先选择修炼方向\r\n"
+    "───────────────\r\n"
+    "【选择正常练气】\r\n"
+    "┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n"
+    "───────────────\r\n"
+    "【选择无限练气】\r\n"
+    "┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n"
+    "───────────────\r\n"
+    "┃指令【选择正常练气】\r\n"
+    "┃指令【选择无限练气】\r\n"
+    "───────────────";
+
+constexpr std::string_view kBreakthroughRateHead =
+    "────────────\r\n"
+    "┃正在突破中...\r\n"
+    "┃突破概率：";
+
+constexpr std::string_view kBreakthroughRateTail =
+    "%\r\n"
+    "────────────";
+
+constexpr std::string_view kBreakthroughUnlimitedText =
+    "────────────\r\n"
+    "┃正在突破中...\r\n"
+    "┃突破概率：60%\r\n"
+    "────────────";
+
+constexpr std::string_view kOneKeyNormalText =
+    "────────────\r\n"
+    "┃正在一键突破中...\r\n"
+    "┃突破概率：未知\r\n"
+    "────────────";
+
+constexpr std::string_view kOneKeyUnlimitedText =
+    "────────────\r\n"
+    "┃正在一键突破中...\r\n"
+    "┃突破概率：60%\r\n"
+    "────────────";
+
+constexpr std::string_view kGrantFormatHead = "──────────────\r\n┃格式：";
+constexpr std::string_view kGrantFormatTail = " ID:数量\r\n──────────────";
+
+// The path choice a breakthrough needs: nullopt until the player has chosen, else the path.
+std::optional<std::string> ChosenPath(CommandCall& c) {
+  if (!IsTrue(c.store.Read(files::kPathChoice, c.p, "已选择"))) return std::nullopt;
+  return c.store.Read(files::kPathChoice, c.p, "修炼方向");
+}
+
+std::string NextStepRateText(CommandCall& c) {
+  const int32_t realm = c.store.ReadInt32(files::kRealm, files::kRealmSection, c.p);
+  // A realm at the top of the 32-bit range has no next step; the ladder reads any index past
+  // its rows as an empty slot with rate 0.
+  const auto next = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{realm} + 1, std::numeric_limits<int32_t>::max()));
+  return std::to_string(StepRate(next));
+}
+
+}  // namespace
+
+void BreakthroughBlock(CommandCall& c, PlayerHandler breakthrough) {
+  const std::optional<std::string> path = ChosenPath(c);
+  if (!path) {
+    c.Reply(kChoosePathFirstText);
+    return;
+  }
+  if (*path == kNormalPath) {
+    c.Reply(std::string(kBreakthroughRateHead) + NextStepRateText(c) +
+            std::string(kBreakthroughRateTail));
+  } else {
+    c.Reply(kBreakthroughUnlimitedText);
+  }
+  c.Reply(breakthrough(c.store, c.p, c.m));
+}
+
+void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough) {
+  const std::optional<std::string> path = ChosenPath(c);
+  if (!path) {
+    c.Reply(kChoosePathFirstText);
+    return;
+  }
+  c.Reply(*path == kNormalPath ? kOneKeyNormalText : kOneKeyUnlimitedText);
+  c.Reply(oneKeyBreakthrough(c.store, c.p, c.m));
+}
+
+void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHandler resolve) {
+  const std::string refusal = check(c.store, c.p, c.a, c.m);
+  if (!refusal.empty()) {
+    c.Reply(refusal);
+    return;
+  }
+  c.Reply(announce(c.store, c.p, c.a, c.m));
+  c.Reply(resolve(c.store, c.p, c.a, c.m));
+}
+
+void GrantBlock(CommandCall& c, GrantHandler grant) {
+  const std::string_view argument = c.a;
+  const size_t colon = argument.find(':');
+  if (colon == std::string_view::npos) {
+    const bool senderIsMaster = !c.m.empty() && c.p == c.m;
+    if (senderIsMaster) {
+      c.Reply(std::string(kGrantFormatHead) + std::string(c.word) + std::string(kGrantFormatTail));
+    } else {
+      c.Reply(grant(c.store, c.a, 0, c.p, c.m));
+    }
+    return;
+  }
+  const std::string target(argument.substr(0, colon));
+  const std::string_view rest = argument.substr(colon + 1);
+  const std::string_view amount = rest.substr(0, rest.find(':'));
+  c.Reply(grant(c.store, target, ParseInt64(amount), c.p, c.m));
+}
+
+}  // namespace yx

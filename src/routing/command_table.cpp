@@ -1,0 +1,56 @@
+// The command table. Every message is normalised (spaces removed), then matched against these
+// rows from the top; the first match runs its action and nothing else happens for the message.
+// A text that matches no row gets no reply (its sender has been registered all the same).
+//
+// One row per command, in the game's own numbering (the trailing comment), one line each:
+//
+//   {{"修炼", "/修炼"}, Match::kExact, [](CommandCall& c) { c.Reply(Practice(c.store, c.p, c.m)); }},  // 1
+//
+//   words   one or two CommandWords, compared byte for byte with the normalised text; only the
+//           commands that have a "/" form list it as the second word.
+//   match   Match::kExact: the text equals a word. Match::kPrefix: the text begins with the
+//           word, and c.a is everything after it (possibly "").
+//   action  a lambda without captures. It receives a CommandCall (routing/command_call.h):
+//           c.store (the open Store), c.p (the sender's PlayerId), c.m (the master's PlayerId,
+//           "" while there is none), c.a (the argument), c.word (the matched word), and
+//           c.Reply(text), which frames the text for the chat (a group puts "\r\n" in front) and
+//           sends it after the command's writes have been saved. Call c.Reply once per message
+//           the command sends, with the handler's result even when it is empty.
+//
+// Handlers are called as std::string Name(Store& store, <inputs>), the inputs in the order the
+// command lists them, texts as const std::string&, counts int32_t, amounts int64_t:
+//   LookupPlayer(c.store, c.p, c.a, c.m)        DonateToSect(c.store, c.p, c.m, c.a)
+//   DrawTreasure(c.store, c.p, c.m, 10)         ReportCensus(c.store)
+//   GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)    (store/value_rules.h)
+// Commands that send more than one message or split their argument use the blocks of
+// routing/command_blocks.h: BreakthroughBlock(c, Breakthrough), OneKeyBreakthroughBlock(c,
+// OneKeyBreakthrough), DuelBlock(c, CheckDuel, AnnounceDuel, ResolveDuel), GrantBlock(c,
+// GrantCultivation).
+//
+// To add a command: include its handler's header below, and insert its row between the rows
+// whose numbers surround its own. No text may match two rows (the table's test checks this).
+#include "routing/command_table.h"
+
+#include "routing/compensation.h"
+#include "routing/router_texts.h"
+
+namespace yx {
+
+namespace {
+
+// clang-format off
+constexpr CommandRow kRows[] = {
+    {{"菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kMenuText); }},  // 51
+    {{"排行榜"}, Match::kExact, [](CommandCall& c) { c.Reply(kRankingMenuText); }},  // 52
+    {{"修仙公告"}, Match::kExact, [](CommandCall& c) { c.Reply(kAnnouncementText); }},  // 70
+    {{"修仙菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kPlayerMenuText); }},  // 71
+    {{"宗门菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kSectMenuText); }},  // 72
+    {{"领取补偿"}, Match::kExact, [](CommandCall& c) { ClaimCompensation(c); }},  // 73
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kRows; }
+
+}  // namespace yx

@@ -1,0 +1,62 @@
+#include "routing/compensation.h"
+
+#include "store/player_files.h"
+
+namespace yx {
+
+namespace {
+
+constexpr std::string_view kSection = "修仙补偿";
+constexpr std::string_view kClaimed = "已领取";
+constexpr int64_t kCultivationGift = 588888;
+constexpr int64_t kStonesGift = 888888;
+
+constexpr std::string_view kAlreadyClaimedText =
+    "────────────\r\n"
+    "┃你已经领取过了\r\n"
+    "────────────";
+
+constexpr std::string_view kClaimSuccessHead =
+    "────────────\r\n"
+    "┃领取补偿成功\r\n"
+    "ID：";
+
+constexpr std::string_view kClaimSuccessTail =
+    "\r\n"
+    "────────────\r\n"
+    "★补偿奖励如下★\r\n"
+    "\r\n"
+    "┃修为：588888\r\n"
+    "┃灵石：888888\r\n"
+    "────────────";
+
+void AddTo(Store& store, std::string_view file, std::string_view section, const std::string& p,
+           int64_t gift) {
+  store.WriteNumber(file, section, p,
+                    static_cast<double>(store.ReadInt64(file, section, p)) +
+                        static_cast<double>(gift));
+}
+
+}  // namespace
+
+bool GrantCompensation(Store& store, const std::string& p) {
+  if (store.Read(files::kCompensation, kSection, p) == kClaimed) return false;
+  AddTo(store, files::kCultivation, files::kCultivationSection, p, kCultivationGift);
+  AddTo(store, files::kStones, files::kStonesSection, p, kStonesGift);
+  store.Write(files::kCompensation, kSection, p, kClaimed);
+  return true;
+}
+
+std::string CompensationSuccessText(const std::string& p) {
+  return std::string(kClaimSuccessHead) + p + std::string(kClaimSuccessTail);
+}
+
+void ClaimCompensation(CommandCall& c) {
+  if (GrantCompensation(c.store, c.p)) {
+    c.Post(CompensationSuccessText(c.p));
+  } else {
+    c.Reply(kAlreadyClaimedText);
+  }
+}
+
+}  // namespace yx
