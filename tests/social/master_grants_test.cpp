@@ -1,0 +1,70 @@
+#include "social/master_grants.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "social/social_fixture.h"
+
+namespace yx {
+namespace {
+
+constexpr const char* kNoRight = "你没有权限";
+
+class GrantsTest : public test::SocialTest {};
+
+TEST_F(GrantsTest, GrantsToOnePlayer) {
+  struct Case {
+    bool stones;
+    const char* target;
+    int64_t amount;
+    const char* sender;
+    const char* master;
+    const char* reply;
+    const char* before;  // "" for no entry
+    const char* after;
+  };
+  for (const Case& c : {
+           Case{false, "5", 1000, "2", "1", kNoRight, "7000", "7000"},
+           Case{false, "5", 1000, "", "", kNoRight, "7000", "7000"},
+           Case{false, "5", -300, "1", "1",
+                "──────────────\r\n┃已给ID：5\r\n┃扣除了300点修为\r\n──────────────", "200", "-100"},
+           Case{false, "5", 0, "1", "1",
+                "──────────────\r\n┃已给ID：5\r\n┃增加了0点修为\r\n──────────────", "200", "200"},
+           Case{true, "5", 1000, "1", "1",
+                "──────────────\r\n┃已给ID：5\r\n┃增加了1000个灵石\r\n──────────────", "20", "1020"},
+           Case{true, "8", 1000, "1", "1",
+                "──────────────\r\n┃已给ID：8\r\n┃增加了1000个灵石\r\n──────────────", "", "1000"},
+       }) {
+    auto value = [&] { return c.stones ? Stones(c.target) : Cultivation(c.target); };
+    if (*c.before) c.stones ? SetStones(c.target, c.before) : SetCultivation(c.target, c.before);
+    EXPECT_EQ(Run([&](Store& s) {
+                return c.stones ? GrantSpiritStones(s, c.target, c.amount, c.sender, c.master)
+                                : GrantCultivation(s, c.target, c.amount, c.sender, c.master);
+              }),
+              c.reply);
+    EXPECT_EQ(value(), c.after) << c.reply;
+  }
+}
+
+TEST_F(GrantsTest, GrantToAllWritesEveryRegisteredPlayer) {
+  SetPlayerCount("3");
+  SetStones("1", "10");
+  SetStones("3", "-4");
+  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 500, "2", "1"); }), kNoRight);
+  EXPECT_FALSE(Has(files::kStones, files::kStonesSection, "2"));
+
+  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 0, "1", "1"); }), "已给所有玩家发放0灵石");
+  EXPECT_EQ(Stones("1"), "10");
+  EXPECT_EQ(Stones("2"), "0");
+  EXPECT_EQ(Stones("3"), "-4");
+
+  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, -6, "1", "1"); }), "已给所有玩家扣除6灵石");
+  EXPECT_EQ(Stones("1"), "4");
+  EXPECT_EQ(Stones("2"), "-6");
+  EXPECT_EQ(Stones("3"), "-10");
+  EXPECT_FALSE(Has(files::kStones, files::kStonesSection, "4"));
+}
+
+}  // namespace
+}  // namespace yx
