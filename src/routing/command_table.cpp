@@ -31,8 +31,16 @@
 // whose numbers surround its own. No text may match two rows (the table's test checks this).
 #include "routing/command_table.h"
 
+#include "routing/command_blocks.h"
 #include "routing/compensation.h"
 #include "routing/router_texts.h"
+#include "social/duels.h"
+#include "social/friends.h"
+#include "social/gender_and_bag.h"
+#include "social/master_grants.h"
+#include "social/rankings_and_census.h"
+#include "social/treasure_draws.h"
+#include "store/value_rules.h"
 
 namespace yx {
 
@@ -40,8 +48,26 @@ namespace {
 
 // clang-format off
 constexpr CommandRow kRows[] = {
+    {{"藏宝阁单抽"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 1)); }},  // 46
+    {{"藏宝阁十连"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 10)); }},  // 47
+    {{"藏宝阁百连"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 100)); }},  // 48
+    {{"切磋"}, Match::kPrefix, [](CommandCall& c) { DuelBlock(c, CheckDuel, AnnounceDuel, ResolveDuel); }},  // 49
+    {{"修仙者人数", "查看修仙者人数"}, Match::kExact, [](CommandCall& c) { c.Reply(ReportCensus(c.store)); }},  // 50
     {{"菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kMenuText); }},  // 51
     {{"排行榜"}, Match::kExact, [](CommandCall& c) { c.Reply(kRankingMenuText); }},  // 52
+    {{"设置性别"}, Match::kPrefix, [](CommandCall& c) { c.Reply(SetGender(c.store, c.p, c.m, c.a)); }},  // 53
+    {{"修为榜"}, Match::kExact, [](CommandCall& c) { c.Reply(RankCultivation(c.store)); }},  // 54
+    {{"灵石榜"}, Match::kExact, [](CommandCall& c) { c.Reply(RankSpiritStones(c.store)); }},  // 55
+    {{"我的背包"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowBag(c.store, c.p, c.m)); }},  // 56
+    {{"我的好友"}, Match::kExact, [](CommandCall& c) { c.Reply(ListFriends(c.store, c.p, c.m)); }},  // 57
+    {{"添加好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApplyFriend(c.store, c.p, c.a, c.m)); }},  // 58
+    {{"好友申请", "好友申请列表"}, Match::kExact, [](CommandCall& c) { c.Reply(ListFriendApplications(c.store, c.p, c.m)); }},  // 59
+    {{"同意好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveFriend(c.store, c.p, c.a, c.m)); }},  // 60
+    {{"拒绝好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectFriend(c.store, c.p, c.a, c.m)); }},  // 61
+    {{"删除好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(DeleteFriend(c.store, c.p, c.a, c.m)); }},  // 62
+    {{"赐修为"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantCultivation); }},  // 63
+    {{"赐灵石"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantSpiritStones); }},  // 64
+    {{"同舟共济"}, Match::kPrefix, [](CommandCall& c) { c.Reply(GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)); }},  // 65
     {{"修仙公告"}, Match::kExact, [](CommandCall& c) { c.Reply(kAnnouncementText); }},  // 70
     {{"修仙菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kPlayerMenuText); }},  // 71
     {{"宗门菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kSectMenuText); }},  // 72
