@@ -1,0 +1,54 @@
+#include "console/backup_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "console_fixture.h"
+
+namespace yx::test {
+namespace {
+
+using BackupPassTest = ConsoleTest;
+
+TEST(HourFolderName, IsTheUnpaddedHourWithAFullWidthColon) {
+  EXPECT_EQ(HourFolderName(0), "0：00");
+  EXPECT_EQ(HourFolderName(9), "9：00");
+  EXPECT_EQ(HourFolderName(23), "23：00");
+}
+
+TEST_F(BackupPassTest, CopiesIntoDayAndHourFoldersUnderTheRoot) {
+  Put(files::kCultivation, files::kCultivationSection, "1", "100");
+  StopSignal stop;
+  CopyResult result = RunBackupPass(store_, stop);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(temp_.ReadFile(Backup("2024-10-7/9：00/云岫问道录/玩家修为.ini")),
+            temp_.ReadFile(Data("玩家修为.ini")));
+}
+
+TEST_F(BackupPassTest, RootComesFromTheDeploymentFile) {
+  struct Case {
+    std::string configured;  // "" leaves the key out
+    std::string expected;    // relative to the temporary folder
+  };
+  const std::string absolute = temp_.PathOf("别处/备份");
+  const std::string windowsStyle = temp_.PathOf("别处\\窗口");
+  for (const Case& c : {Case{"", "修仙备份"}, Case{absolute, "别处/备份"},
+                        Case{windowsStyle + "\\", "别处/窗口"}, Case{"相对\\备份", "相对/备份"}}) {
+    SCOPED_TRACE(c.configured);
+    if (!c.configured.empty()) Put(files::kDeployment, "部署", "备份目录", c.configured);
+    Store store = store_.Open();
+    EXPECT_EQ(BackupRoot(store), temp_.PathOf(c.expected));
+  }
+}
+
+TEST_F(BackupPassTest, BackupRootInsideTheDataFolderIsNotCopiedIntoItself) {
+  Put(files::kDeployment, "部署", "备份目录", temp_.PathOf(Data("备份")));
+  StopSignal stop;
+  EXPECT_TRUE(RunBackupPass(store_, stop).ok);
+  EXPECT_TRUE(RunBackupPass(store_, stop).ok);
+  std::string copy = Data("备份/2024-10-7/9：00/云岫问道录/");
+  EXPECT_TRUE(temp_.Exists(copy + "修仙设置/部署.ini"));
+  EXPECT_FALSE(temp_.Exists(copy + "备份"));
+}
+
+}  // namespace
+}  // namespace yx::test
