@@ -32,9 +32,9 @@ constexpr std::string_view kClaimSuccessTail =
 
 void AddTo(Store& store, std::string_view file, std::string_view section, const std::string& p,
            int64_t gift) {
-  store.WriteNumber(file, section, p,
-                    static_cast<double>(store.ReadInt64(file, section, p)) +
-                        static_cast<double>(gift));
+  store.WriteNumber(
+      file, section, p,
+      static_cast<double>(store.ReadInt64(file, section, p)) + static_cast<double>(gift));
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ namespace {
 // Registration, matching, the command and the save all run under the store lock; the replies
 // are sent after it is released.
 void RouteMessage(const RouteContext& ctx, ChatKind kind, const std::string& where,
-                  const std::string& user, const std::string& messageId,
-                  const std::string& text) {
+                  const std::string& user, const std::string& messageId, const std::string& text) {
   Outbox outbox;
   Chat chat(kind, where, messageId, outbox);
   {
@@ -29,22 +28,23 @@ void RouteMessage(const RouteContext& ctx, ChatKind kind, const std::string& whe
     if (!RegisterPlayer(store, user)) return;
     const std::string p = PlayerIdOf(store, user);
     const std::string m = PlayerIdOf(store, ctx.masterOpenId);
-    if (const std::optional<CommandMatch> match = FindCommand(NormaliseCommandText(text))) {
+    const std::optional<CommandMatch> match = FindCommand(NormaliseCommandText(text));
+    if (match) {
       CommandCall call{store, p, m, match->argument, match->word, chat};
       match->row->action(call);
     }
-    if (!SaveCommand(store, outbox)) chat.Answer(kSaveFailedText);
+    // Only a command is answered with the apology: a chat line that is no command (whose
+    // sender's registration could not be saved) stays unanswered, as it would otherwise.
+    if (!SaveCommand(store, outbox) && match) chat.Answer(kSaveFailedText);
   }
   outbox.DeliverTo(ctx.host);
 }
 
 }  // namespace
 
-void RouteGroupMessage(const RouteContext& ctx, const std::string& group,
-                       const std::string& user, const std::string& messageId,
-                       const std::string& text) {
-  Guarded(ctx.host,
-          [&] { RouteMessage(ctx, ChatKind::kGroup, group, user, messageId, text); });
+void RouteGroupMessage(const RouteContext& ctx, const std::string& group, const std::string& user,
+                       const std::string& messageId, const std::string& text) {
+  Guarded(ctx.host, [&] { RouteMessage(ctx, ChatKind::kGroup, group, user, messageId, text); });
 }
 
 void RouteDirectMessage(const RouteContext& ctx, const std::string& user,
