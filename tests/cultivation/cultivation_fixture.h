@@ -1,0 +1,106 @@
+// A fresh data folder with a clock that stands still, for the cultivation handler tests. Every
+// command runs in a transaction of its own and is committed, as the router runs it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "store/clock.h"
+#include "store/player_files.h"
+#include "store/random.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace yx::test {
+
+class CultivationTest : public ::testing::Test {
+ protected:
+  // The data folder as the plug-in leaves it when enabled: its four subfolders exist.
+  CultivationTest() : store_(dir_.path()) {
+    for (const char* folder : {"修仙宗门", "修仙设置", "修仙好友", "修仙补偿"}) {
+      dir_.MakeDirectory(folder);
+    }
+    store_.SetClock(clock_);
+  }
+
+  using Handler = std::function<std::string(Store&)>;
+
+  // Runs one command and commits it.
+  std::string Run(const Handler& handler) {
+    Store store = store_.Open();
+    std::string reply = handler(store);
+    EXPECT_TRUE(store.Commit().ok);
+    return reply;
+  }
+
+  std::string Get(std::string_view file, std::string_view section, std::string_view key) {
+    Store store = store_.Open();
+    return store.Read(file, section, key);
+  }
+  void Set(std::string_view file, std::string_view section, std::string_view key,
+           std::string_view value) {
+    Store store = store_.Open();
+    ASSERT_TRUE(store.Write(file, section, key, value));
+    ASSERT_TRUE(store.Commit().ok);
+  }
+
+  std::string Points(const std::string& player) {
+    return Get(files::kCultivation, files::kCultivationSection, player);
+  }
+  void SetPoints(const std::string& player, std::string_view points) {
+    Set(files::kCultivation, files::kCultivationSection, player, points);
+  }
+  std::string Realm(const std::string& player) {
+    return Get(files::kRealm, files::kRealmSection, player);
+  }
+  // A player who has chosen `path` and stands at `realm` with `points`.
+  void SetPlayer(const std::string& player, std::string_view path, std::string_view realm,
+                 std::string_view points) {
+    Set(files::kPathChoice, player, "已选择", "真");
+    Set(files::kPathChoice, player, "修炼方向", path);
+    Set(files::kRealm, files::kRealmSection, player, realm);
+    SetPoints(player, points);
+  }
+
+  // Every file of the data folder with its bytes, to show that a refused command wrote nothing.
+  std::map<std::filesystem::path, std::string> Snapshot() const {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Utf8Path(dir_.path()))) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+
+  TempDir dir_;
+  std::shared_ptr<ManualClock> clock_ =
+      std::make_shared<ManualClock>(LocalDateTime{2024, 10, 7, 12, 0, 0, 0});
+  IniStore store_;
+};
+
+// The first generator state, counting from 1, from which `rolls` holds, so that a test can
+// force the outcome of the handler's draws by seeding the thread's generator with it.
+inline uint32_t StateWhere(const std::function<bool(Random&)>& rolls) {
+  for (uint32_t state = 1;; ++state) {
+    Random random;
+    random.Seed(state);
+    if (rolls(random)) return state;
+  }
+}
+
+// Seeds the thread's generator so that its next InRange(1, 100) gives `roll`.
+inline void ForceRoll(int32_t roll) {
+  Random::ThisThread().Seed(StateWhere([roll](Random& r) { return r.InRange(1, 100) == roll; }));
+}
+
+}  // namespace yx::test
