@@ -41,6 +41,11 @@
 #include "routing/command_blocks.h"
 #include "routing/compensation.h"
 #include "routing/router_texts.h"
+#include "sect/sect_activities.h"
+#include "sect/sect_creation.h"
+#include "sect/sect_membership.h"
+#include "sect/sect_offices.h"
+#include "sect/sect_review.h"
 #include "social/duels.h"
 #include "social/friends.h"
 #include "social/gender_and_bag.h"
@@ -75,6 +80,31 @@ constexpr CommandRow kRows[] = {
     {{"确认选择羽化升仙"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseAscend(c.store, c.p, c.m)); }},  // 18
     {{"确认选择坠入魔道"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseFallToDemon(c.store, c.p, c.m)); }},  // 19
     {{"一键突破"}, Match::kExact, [](CommandCall& c) { OneKeyBreakthroughBlock(c, OneKeyBreakthrough); }},  // 20
+    {{"我的宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowMySect(c.store, c.p, c.m)); }},  // 21
+    {{"查询宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(QuerySect(c.store, c.p, c.a, c.m)); }},  // 22
+    {{"创建宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(CreateSect(c.store, c.p, c.m)); }},  // 23
+    {{"加入宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(JoinSect(c.store, c.p, c.a, c.m)); }},  // 24
+    {{"撤回加入宗门申请", "撤销加入宗门申请"}, Match::kExact, [](CommandCall& c) { c.Reply(WithdrawSectApplication(c.store, c.p, c.m)); }},  // 25
+    {{"宗门审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSectApplicants(c.store, c.p, c.m)); }},  // 26
+    {{"同意宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectApplicant(c.store, c.p, c.a, c.m)); }},  // 27
+    {{"拒绝宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectSectApplicant(c.store, c.p, c.a, c.m)); }},  // 28
+    {{"宗门签到"}, Match::kExact, [](CommandCall& c) { c.Reply(SectSignIn(c.store, c.p, c.m)); }},  // 29
+    {{"前往宗门洞府"}, Match::kExact, [](CommandCall& c) { c.Reply(SectCavePractice(c.store, c.p, c.m)); }},  // 30
+    {{"宗门升级"}, Match::kExact, [](CommandCall& c) { c.Reply(UpgradeSect(c.store, c.p, c.m)); }},  // 31
+    {{"供奉宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(DonateToSect(c.store, c.p, c.m, c.a)); }},  // 32
+    {{"宗门管理"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowSectManagement(c.store, c.p, c.m)); }},  // 33
+    {{"设置宗门无需审核"}, Match::kExact, [](CommandCall& c) { c.Reply(SetSectNoReview(c.store, c.p, c.m)); }},  // 34
+    {{"设置宗门需要审核"}, Match::kExact, [](CommandCall& c) { c.Reply(SetSectReview(c.store, c.p, c.m)); }},  // 35
+    {{"宗门列表"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSects(c.store, c.p, c.m)); }},  // 36
+    {{"设置宗门名称"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RequestSectName(c.store, c.p, c.m, c.a)); }},  // 37
+    {{"设置宗门简介"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RequestSectDescription(c.store, c.p, c.m, c.a)); }},  // 38
+    {{"退出宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(AskLeaveSect(c.store, c.p, c.m)); }},  // 39
+    {{"确认退出宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(ConfirmLeaveSect(c.store, c.p, c.m)); }},  // 40
+    {{"踢出宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(KickSectMember(c.store, c.p, c.a, c.m)); }},  // 41
+    {{"设置副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(AppointViceLeader(c.store, c.p, c.a, c.m)); }},  // 42
+    {{"取消副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(CancelViceLeader(c.store, c.p, c.a, c.m)); }},  // 43
+    {{"转让宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(TransferSect(c.store, c.p, c.a, c.m)); }},  // 44
+    {{"宗门成员列表", "宗门成员"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSectMembers(c.store, c.p, c.m)); }},  // 45
     {{"藏宝阁单抽"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 1)); }},  // 46
     {{"藏宝阁十连"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 10)); }},  // 47
     {{"藏宝阁百连"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 100)); }},  // 48
@@ -95,6 +125,10 @@ constexpr CommandRow kRows[] = {
     {{"赐修为"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantCultivation); }},  // 63
     {{"赐灵石"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantSpiritStones); }},  // 64
     {{"同舟共济"}, Match::kPrefix, [](CommandCall& c) { c.Reply(GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)); }},  // 65
+    {{"宗门名称审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListPendingSectNames(c.store, c.p, c.m)); }},  // 66
+    {{"宗门简介审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListPendingSectDescriptions(c.store, c.p, c.m)); }},  // 67
+    {{"宗门名称审核通过"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectName(c.store, c.p, c.a, c.m)); }},  // 68
+    {{"宗门简介审核通过"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectDescription(c.store, c.p, c.a, c.m)); }},  // 69
     {{"修仙公告"}, Match::kExact, [](CommandCall& c) { c.Reply(kAnnouncementText); }},  // 70
     {{"修仙菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kPlayerMenuText); }},  // 71
     {{"宗门菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kSectMenuText); }},  // 72
