@@ -76,7 +76,9 @@ std::string NormalOneKey(Store& store, const std::string& player) {
   int64_t attempts = 0;
   int64_t failures = 0;
   int64_t lost = 0;
-  std::string still = "0";
+  // The shortfall shown is cost − points of the step where the loop ended; 0 at a summit.
+  int64_t stillCost = 0;
+  int64_t stillPoints = 0;
   Random& random = store.random();
   for (;;) {
     random.SelfReseed();
@@ -84,20 +86,19 @@ std::string NormalOneKey(Store& store, const std::string& player) {
     const int32_t next = realm + 1;
     const int64_t points = PointsOf(store, player);
     if (points < StepCost(next)) {
-      still = MissingPoints(StepCost(next), points);
+      stillCost = StepCost(next);
+      stillPoints = points;
       break;
     }
     if (random.InRange(1, 100) <= 100 - StepRate(next)) {
       // A roll that cannot be won ends the loop uncounted: the tribulation takes over, or the
       // summit is reached. An index below the ladder (only a hand edit) has no next step either.
       if (InTribulation(realm)) {
-        still = MissingPoints(StepCost(next), points);
+        stillCost = StepCost(next);
+        stillPoints = points;
         break;
       }
-      if (AtDemonSummit(realm) || AtImmortalSummit(realm) || RealmName(next).empty()) {
-        still = "0";
-        break;
-      }
+      if (AtDemonSummit(realm) || AtImmortalSummit(realm) || RealmName(next).empty()) break;
       SetPoints(store, player, static_cast<double>(points) - StepPenalty(next));
       lost += StepPenalty(next);
       ++failures;
@@ -108,6 +109,7 @@ std::string NormalOneKey(Store& store, const std::string& player) {
   }
 
   const int32_t reached = RealmIndexOf(store, player);
+  const std::string still = MissingPoints(stillCost, stillPoints);
   if (attempts == 0) return ShortfallReply(player, still);
   if (AtDemonSummit(reached))
     return kSummaryHead + player + kDemonSummitSummary + Counts(attempts, failures, lost);

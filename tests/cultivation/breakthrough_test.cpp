@@ -11,23 +11,56 @@
 namespace yx::test {
 namespace {
 
-const std::string kPathPrompt = "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】\r\n───────────────";
-const std::string kInTribulation = "────────────\r\n┃你现在还在渡劫中\r\n┃请发送【渡劫】进行渡劫\r\n────────────";
-const std::string kDemonSummit = "────────────\r\n┃你已达到魔境巅峰\r\n┃无法再次突破\r\n────────────";
-const std::string kImmortalSummit = "────────────\r\n┃你已达到仙境巅峰\r\n┃无法再次突破\r\n────────────";
-const std::string kAlreadyChosen = "────────────\r\n┃你已选择修炼方向\r\n┃不能再次选择\r\n────────────";
+const std::string kPathPrompt =
+    "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后"
+    "，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界"
+    "永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】"
+    "\r\n───────────────";
+const std::string kInTribulation =
+    "────────────\r\n┃你现在还在渡劫中\r\n┃请发送【渡劫】进行渡劫\r\n────────────";
+const std::string kDemonSummit =
+    "────────────\r\n┃你已达到魔境巅峰\r\n┃无法再次突破\r\n────────────";
+const std::string kImmortalSummit =
+    "────────────\r\n┃你已达到仙境巅峰\r\n┃无法再次突破\r\n────────────";
+const std::string kAlreadyChosen =
+    "────────────\r\n┃你已选择修炼方向\r\n┃不能再次选择\r\n────────────";
 
-std::string Shortfall(const std::string& missing) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" + missing + "点修为\r\n────────────"; }
-std::string Succeeded(const std::string& realm) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃突破成功\r\n┃当前境界：" + realm + "\r\n────────────"; }
-std::string Failed(const std::string& lost, const std::string& realm) {
-  return "────────────\r\nID：" "1" "\r\n────────────\r\n┃突破失败\r\n┃修为-" + lost + "\r\n┃当前境界：" + realm + "\r\n────────────";
+std::string Shortfall(const std::string& missing) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" +
+         missing + "点修为\r\n────────────";
 }
-std::string UnlimitedSucceeded(const std::string& layer) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃突破成功\r\n┃当前境界：练气" + layer + "层\r\n────────────"; }
-std::string UnlimitedFailed(const std::string& layer) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃突破失败\r\n┃修为-300\r\n┃当前境界：练气" + layer + "层\r\n────────────"; }
+std::string Succeeded(const std::string& realm) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃突破成功\r\n┃当前境界：" +
+         realm + "\r\n────────────";
+}
+std::string Failed(const std::string& lost, const std::string& realm) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃突破失败\r\n┃修为-" +
+         lost + "\r\n┃当前境界：" + realm + "\r\n────────────";
+}
+std::string UnlimitedSucceeded(const std::string& layer) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃突破成功\r\n┃当前境界：练气" +
+         layer + "层\r\n────────────";
+}
+std::string UnlimitedFailed(const std::string& layer) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃突破失败\r\n┃修为-300\r\n┃当前境界：练气" +
+         layer + "层\r\n────────────";
+}
 
 class BreakthroughTest : public CultivationTest {
  protected:
-  std::string Attempt() { return Run([](Store& s) { return Breakthrough(s, "1", ""); }); }
+  std::string Attempt() {
+    return Run([](Store& s) { return Breakthrough(s, "1", ""); });
+  }
 };
 
 TEST_F(BreakthroughTest, WithoutAPathOnlyThePromptIsAnswered) {
@@ -50,8 +83,14 @@ TEST_F(BreakthroughTest, PathIsChosenOnceAndForAll) {
     std::string player;
   };
   const Case cases[] = {
-      {AskNormalPath, ChooseNormalPath, "────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【正常练气】\r\n┃选择后将无法反悔\r\n────────────\r\n┃指令【确认选择正常练气】\r\n────────────", "────────────\r\n┃成功选择正常练气\r\n────────────", "正常练气", "0", "1"},
-      {AskUnlimitedPath, ChooseUnlimitedPath, "────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【无限练气】\r\n┃选择后将无法反悔\r\n────────────\r\n┃指令【确认选择无限练气】\r\n────────────", "────────────\r\n┃成功选择无限练气\r\n────────────", "无限练气", "1000", "2"},
+      {AskNormalPath, ChooseNormalPath,
+       "────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【正常练气】\r\n┃选择后将无法反"
+       "悔\r\n────────────\r\n┃指令【确认选择正常练气】\r\n────────────",
+       "────────────\r\n┃成功选择正常练气\r\n────────────", "正常练气", "0", "1"},
+      {AskUnlimitedPath, ChooseUnlimitedPath,
+       "────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【无限练气】\r\n┃选择后将无法反"
+       "悔\r\n────────────\r\n┃指令【确认选择无限练气】\r\n────────────",
+       "────────────\r\n┃成功选择无限练气\r\n────────────", "无限练气", "1000", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

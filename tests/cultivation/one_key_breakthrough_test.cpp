@@ -11,13 +11,26 @@
 namespace yx::test {
 namespace {
 
-const std::string kPathPrompt = "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】\r\n───────────────";
-const std::string kFirstBreakthroughNeeded = "──────────────\r\n┃请先完成一次正常突破\r\n──────────────";
-const std::string kInTribulation = "────────────\r\n┃你现在还在渡劫中\r\n┃请发送【渡劫】进行渡劫\r\n────────────";
-const std::string kDemonSummit = "────────────\r\n┃你已达到魔境巅峰\r\n┃无法再次突破\r\n────────────";
-const std::string kImmortalSummit = "────────────\r\n┃你已达到仙境巅峰\r\n┃无法再次突破\r\n────────────";
+const std::string kPathPrompt =
+    "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后"
+    "，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界"
+    "永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】"
+    "\r\n───────────────";
+const std::string kFirstBreakthroughNeeded =
+    "──────────────\r\n┃请先完成一次正常突破\r\n──────────────";
+const std::string kInTribulation =
+    "────────────\r\n┃你现在还在渡劫中\r\n┃请发送【渡劫】进行渡劫\r\n────────────";
+const std::string kDemonSummit =
+    "────────────\r\n┃你已达到魔境巅峰\r\n┃无法再次突破\r\n────────────";
+const std::string kImmortalSummit =
+    "────────────\r\n┃你已达到仙境巅峰\r\n┃无法再次突破\r\n────────────";
 
-std::string Shortfall(const std::string& missing) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" + missing + "点修为\r\n────────────"; }
+std::string Shortfall(const std::string& missing) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" +
+         missing + "点修为\r\n────────────";
+}
 
 struct Counts {
   int64_t successes = 0;
@@ -26,18 +39,42 @@ struct Counts {
 };
 
 std::string CountLines(const std::string& head, const Counts& c, const std::string& tail) {
-  return head + std::to_string(c.successes + c.failures) + "次\r\n┃突破成功" + std::to_string(c.successes) +
-         "次\r\n┃突破失败" + std::to_string(c.failures) + "次\r\n┃修为-" + std::to_string(c.lost) + tail;
+  return head + std::to_string(c.successes + c.failures) + "次\r\n┃突破成功" +
+         std::to_string(c.successes) + "次\r\n┃突破失败" + std::to_string(c.failures) +
+         "次\r\n┃修为-" + std::to_string(c.lost) + tail;
 }
 std::string UnlimitedSummary(int64_t layer, int64_t still, const Counts& c) {
-  return CountLines("───────────────\r\nID：" "1" "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：练气" + std::to_string(layer) + "层\r\n┃当前还需" + std::to_string(still) + "点修为即可突破\r\n───────────────\r\n┃突破了", c,
-                    "\r\n───────────────");
+  return CountLines(
+      "───────────────\r\nID："
+      "1"
+      "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：练气" +
+          std::to_string(layer) + "层\r\n┃当前还需" + std::to_string(still) +
+          "点修为即可突破\r\n───────────────\r\n┃突破了",
+      c, "\r\n───────────────");
 }
 std::string NormalSummary(const std::string& realm, int64_t still, const Counts& c) {
-  return CountLines("───────────────\r\nID：" "1" "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：" + realm + "\r\n┃当前还需" + std::to_string(still) + "点修为即可突破\r\n───────────────\r\n┃突破了", c, "\r\n───────────────");
+  return CountLines(
+      "───────────────\r\nID："
+      "1"
+      "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：" +
+          realm + "\r\n┃当前还需" + std::to_string(still) +
+          "点修为即可突破\r\n───────────────\r\n┃突破了",
+      c, "\r\n───────────────");
 }
-std::string ImmortalSummitSummary(const Counts& c) { return CountLines("───────────────\r\nID：" "1" "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★仙境\r\n───────────────\r\n┃突破了", c, "\r\n───────────────"); }
-std::string DemonSummitSummary(const Counts& c) { return CountLines("───────────────\r\nID：" "1" "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★魔境\r\n───────────────\r\n┃突破了", c, "\r\n───────────────"); }
+std::string ImmortalSummitSummary(const Counts& c) {
+  return CountLines(
+      "───────────────\r\nID："
+      "1"
+      "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★仙境\r\n───────────────\r\n┃突破了",
+      c, "\r\n───────────────");
+}
+std::string DemonSummitSummary(const Counts& c) {
+  return CountLines(
+      "───────────────\r\nID："
+      "1"
+      "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★魔境\r\n───────────────\r\n┃突破了",
+      c, "\r\n───────────────");
+}
 
 // States whose first attempt (a SelfReseed, then the roll) fails or succeeds at `rate` percent.
 uint32_t FirstAttempt(bool succeeds, int32_t rate) {
@@ -49,7 +86,9 @@ uint32_t FirstAttempt(bool succeeds, int32_t rate) {
 
 class OneKeyBreakthroughTest : public CultivationTest {
  protected:
-  std::string OneKey() { return Run([](Store& s) { return OneKeyBreakthrough(s, "1", ""); }); }
+  std::string OneKey() {
+    return Run([](Store& s) { return OneKeyBreakthrough(s, "1", ""); });
+  }
   int64_t PointsNow() { return ParseInt64(Points("1")); }
   int64_t RealmNow() { return ParseInt64(Realm("1")); }
 };
@@ -97,7 +136,7 @@ TEST_F(OneKeyBreakthroughTest, NormalRefusalsWriteNothing) {
     std::string reply;
   };
   const Case cases[] = {
-      {"0", kFirstBreakthroughNeeded}, {"41", kInTribulation},  {"52", kInTribulation},
+      {"0", kFirstBreakthroughNeeded}, {"41", kInTribulation},   {"52", kInTribulation},
       {"155", kImmortalSummit},        {"199", kImmortalSummit}, {"302", kDemonSummit},
       {"1000", kDemonSummit},
   };

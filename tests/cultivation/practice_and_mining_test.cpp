@@ -12,21 +12,27 @@ namespace {
 
 const std::string kInSeclusion = "────────────\r\n当前正在【闭关中】\r\n────────────";
 
-std::string CoolingReply(int seconds) { return "────────────\r\n┃当前还在冷却中\r\n┃还有" + std::to_string(seconds) + "秒\r\n────────────"; }
+std::string CoolingReply(int seconds) {
+  return "────────────\r\n┃当前还在冷却中\r\n┃还有" + std::to_string(seconds) +
+         "秒\r\n────────────";
+}
 
 std::string Tail(const std::string& sectLines, const std::string& gender) {
-  return "\r\n───────────\r\n【宗门信息】\r\n" + sectLines + "───────────\r\n┃性别：" + gender + "\r\n───────────";
+  return "\r\n───────────\r\n【宗门信息】\r\n" + sectLines + "───────────\r\n┃性别：" + gender +
+         "\r\n───────────";
 }
 const std::string kNoSectLines = "┃宗门：无\r\n";
 
 std::string PracticeCard(const std::string& player, int gain, const std::string& realm,
                          const std::string& points, const std::string& tail) {
-  return "───────────\r\nID：" + player + "\r\n┃修炼完成\r\n┃获得" + std::to_string(gain) + "点修为\r\n───────────\r\n┃境界：" + realm + "\r\n┃修为：" + points + tail;
+  return "───────────\r\nID：" + player + "\r\n┃修炼完成\r\n┃获得" + std::to_string(gain) +
+         "点修为\r\n───────────\r\n┃境界：" + realm + "\r\n┃修为：" + points + tail;
 }
 
 std::string MiningCard(const std::string& player, int gain, const std::string& stones,
                        const std::string& tail) {
-  return "───────────\r\nID：" + player + "\r\n┃开采完成\r\n┃获得" + std::to_string(gain) + "灵石\r\n───────────\r\n┃灵石：" + stones + tail;
+  return "───────────\r\nID：" + player + "\r\n┃开采完成\r\n┃获得" + std::to_string(gain) +
+         "灵石\r\n───────────\r\n┃灵石：" + stones + tail;
 }
 
 class PracticeAndMiningTest : public CultivationTest {
@@ -66,15 +72,13 @@ TEST_F(PracticeAndMiningTest, CooldownHoldsFor299SecondsExceptForTheMaster) {
       const std::string stamp = std::to_string(Now() - c.elapsed);
       Set(command.cooldownFile, command.cooldownSection, "1", stamp);
       const auto before = Snapshot();
-      const std::string reply =
-          Run([&](Store& s) { return command.command(s, "1", c.master); });
+      const std::string reply = Run([&](Store& s) { return command.command(s, "1", c.master); });
       if (c.refused) {
         EXPECT_EQ(reply, CoolingReply(static_cast<int>(299 - c.elapsed)));
         EXPECT_EQ(Snapshot(), before);
       } else {
         EXPECT_NE(reply.find("完成"), std::string::npos) << reply;
-        EXPECT_EQ(Get(command.cooldownFile, command.cooldownSection, "1"),
-                  std::to_string(Now()));
+        EXPECT_EQ(Get(command.cooldownFile, command.cooldownSection, "1"), std::to_string(Now()));
       }
     }
   }
@@ -122,9 +126,9 @@ TEST_F(PracticeAndMiningTest, RewardIsDrawnFromTheTimeSeededGenerator) {
   };
   const int practiced = expected(PracticeSeed(Now(), "1"));
   const int mined = expected(MiningSeed(Now(), "1"));
-  EXPECT_EQ(Run([](Store& s) { return Practice(s, "1", ""); }),
-            PracticeCard("1", practiced, "无", std::to_string(practiced),
-                         Tail(kNoSectLines, "未设置")));
+  EXPECT_EQ(
+      Run([](Store& s) { return Practice(s, "1", ""); }),
+      PracticeCard("1", practiced, "无", std::to_string(practiced), Tail(kNoSectLines, "未设置")));
   EXPECT_EQ(Run([](Store& s) { return Mine(s, "1", ""); }),
             MiningCard("1", mined, std::to_string(mined), Tail(kNoSectLines, "未设置")));
 }
@@ -137,8 +141,8 @@ TEST_F(PracticeAndMiningTest, RealmShowsInEachOfItsForms) {
     const char* shown;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "无"},        {"正常练气", "0", "无"},   {"正常练气", "1", "练气初期"},
-      {"无限练气", "1003", "练气3层"}, {"正常练气", "156", ""},   {"正常练气", "-7", ""},
+      {nullptr, nullptr, "无"},        {"正常练气", "0", "无"}, {"正常练气", "1", "练气初期"},
+      {"无限练气", "1003", "练气3层"}, {"正常练气", "156", ""}, {"正常练气", "-7", ""},
       {"正常练气", "99999", ""},
   };
   int player = 0;
@@ -156,8 +160,13 @@ TEST_F(PracticeAndMiningTest, TailNamesTheSectAndTheGender) {
   Set(files::kPlayerSect, files::kPlayerSectSection, "1", "3");
   Set(files::kSectInfo, "3", files::kSectNameKey, "青云宗");
   Set(files::kGender, "修仙性别", "1", "女");
-  EXPECT_EQ(Run([](Store& s) { return Mine(s, "1", ""); }),
-            MiningCard("1", 3000, "3000", Tail("┃宗门ID：" "3" "\r\n┃宗门：" "青云宗" "\r\n", "女")));
+  EXPECT_EQ(Run([](Store& s) { return Mine(s, "1", ""); }), MiningCard("1", 3000, "3000",
+                                                                       Tail("┃宗门ID："
+                                                                            "3"
+                                                                            "\r\n┃宗门："
+                                                                            "青云宗"
+                                                                            "\r\n",
+                                                                            "女")));
 }
 
 }  // namespace

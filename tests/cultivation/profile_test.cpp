@@ -9,12 +9,16 @@
 namespace yx::test {
 namespace {
 
-const std::string kNoSuchPlayer = "────────────\r\n┃玩家不存在\r\n┃请输入正确的玩家ID\r\n┃例如：查询ID 1\r\n────────────";
-const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") + "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" + "\r\n───────────";
+const std::string kNoSuchPlayer =
+    "────────────\r\n┃玩家不存在\r\n┃请输入正确的玩家ID\r\n┃例如：查询ID 1\r\n────────────";
+const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") +
+                                   "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" +
+                                   "\r\n───────────";
 
 std::string Card(const std::string& player, const std::string& points, const std::string& stones,
                  const std::string& realm) {
-  return "───────────\r\nID：" + player + "\r\n┃修为：" + points + "\r\n┃灵石：" + stones + "\r\n───────────\r\n┃境界：" + realm + kNewPlayerTail;
+  return "───────────\r\nID：" + player + "\r\n┃修为：" + points + "\r\n┃灵石：" + stones +
+         "\r\n───────────\r\n┃境界：" + realm + kNewPlayerTail;
 }
 
 using ProfileTest = CultivationTest;

@@ -15,7 +15,10 @@ const std::string kConfirmStart = "────────────\r\n┃�
 const std::string kStarted = "────────────\r\n┃开始闭关\r\n────────────";
 const std::string kNotInSeclusion = "────────────\r\n┃你还没开始闭关呢\r\n────────────";
 
-std::string SignedIn(const std::string& player) { return "────────────\r\n┃签到成功\r\nID：" + player + "\r\n────────────\r\n★每日签到奖励★\r\n\r\n┃修为：18888\r\n┃灵石：18888\r\n────────────"; }
+std::string SignedIn(const std::string& player) {
+  return "────────────\r\n┃签到成功\r\nID：" + player +
+         "\r\n────────────\r\n★每日签到奖励★\r\n\r\n┃修为：18888\r\n┃灵石：18888\r\n────────────";
+}
 
 class SignInAndSeclusionTest : public CultivationTest {
  protected:
@@ -81,11 +84,42 @@ TEST_F(SignInAndSeclusionTest, GainIsPaidPerWholeHourUpTo48) {
     const char* points;
   };
   const Case cases[] = {
-      {59 * 60, "0", "小时\r\n┃现在结束闭关\r\n┃可以获得" "0" "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────", "小时\r\n┃获得了" "0" "修为\r\n────────────", "100"},
-      {3 * 3600 + 20 * 60, "3", "小时\r\n┃现在结束闭关\r\n┃可以获得" "15000" "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────", "小时\r\n┃获得了" "15000" "修为\r\n────────────", "15100"},
-      {48 * 3600, "48", "小时\r\n┃现在结束闭关\r\n┃可以获得" "240000" "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────", "小时\r\n┃获得了" "240000" "修为\r\n────────────", "240100"},
-      {49 * 3600 + 59 * 60, "49", "小时\r\n┃现在结束闭关\r\n┃可以获得240000修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────", "小时\r\n┃获得了240000修为\r\n────────────", "240100"},
-      {-(2 * 3600 + 1), "2", "小时\r\n┃现在结束闭关\r\n┃可以获得" "10000" "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────", "小时\r\n┃获得了" "10000" "修为\r\n────────────", "10100"},
+      {59 * 60, "0",
+       "小时\r\n┃现在结束闭关\r\n┃可以获得"
+       "0"
+       "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────",
+       "小时\r\n┃获得了"
+       "0"
+       "修为\r\n────────────",
+       "100"},
+      {3 * 3600 + 20 * 60, "3",
+       "小时\r\n┃现在结束闭关\r\n┃可以获得"
+       "15000"
+       "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────",
+       "小时\r\n┃获得了"
+       "15000"
+       "修为\r\n────────────",
+       "15100"},
+      {48 * 3600, "48",
+       "小时\r\n┃现在结束闭关\r\n┃可以获得"
+       "240000"
+       "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────",
+       "小时\r\n┃获得了"
+       "240000"
+       "修为\r\n────────────",
+       "240100"},
+      {49 * 3600 + 59 * 60, "49",
+       "小时\r\n┃现在结束闭关\r\n┃可以获得240000修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n──"
+       "──────────",
+       "小时\r\n┃获得了240000修为\r\n────────────", "240100"},
+      {-(2 * 3600 + 1), "2",
+       "小时\r\n┃现在结束闭关\r\n┃可以获得"
+       "10000"
+       "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────",
+       "小时\r\n┃获得了"
+       "10000"
+       "修为\r\n────────────",
+       "10100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);
@@ -94,10 +128,13 @@ TEST_F(SignInAndSeclusionTest, GainIsPaidPerWholeHourUpTo48) {
     Set(files::kSeclusionTime, "1", "闭关时间", std::to_string(Now() - c.seconds));
 
     const auto before = Snapshot();
-    EXPECT_EQ(Run([](Store& s) { return AskEndSeclusion(s, "1", ""); }), "────────────\r\n┃请输入【确认结束闭关】\r\n────────────\r\n┃你已闭关" + (c.hours + c.asked));
+    EXPECT_EQ(Run([](Store& s) { return AskEndSeclusion(s, "1", ""); }),
+              "────────────\r\n┃请输入【确认结束闭关】\r\n────────────\r\n┃你已闭关" +
+                  (c.hours + c.asked));
     EXPECT_EQ(Snapshot(), before);
 
-    EXPECT_EQ(Run([](Store& s) { return EndSeclusion(s, "1", ""); }), "────────────\r\n┃闭关结束，你闭关了" + (c.hours + c.ended));
+    EXPECT_EQ(Run([](Store& s) { return EndSeclusion(s, "1", ""); }),
+              "────────────\r\n┃闭关结束，你闭关了" + (c.hours + c.ended));
     EXPECT_EQ(Seclusion(), "假");
     EXPECT_EQ(Points("1"), c.points);
   }

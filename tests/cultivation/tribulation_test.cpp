@@ -10,21 +10,42 @@ namespace yx::test {
 namespace {
 
 const std::string kNoPath = "────────────\r\n┃你还没选择修炼方向呢\r\n────────────";
-const std::string kUnlimited = "────────────\r\n┃你是无限练气哦~\r\n┃无限练气是不能渡劫的\r\n────────────";
-const std::string kRealmTooLow = "────────────\r\n┃你的修仙境界还不够，无法渡劫\r\n┃需要达到渡劫期才可渡劫\r\n────────────";
+const std::string kUnlimited =
+    "────────────\r\n┃你是无限练气哦~\r\n┃无限练气是不能渡劫的\r\n────────────";
+const std::string kRealmTooLow =
+    "────────────\r\n┃你的修仙境界还不够，无法渡劫\r\n┃需要达到渡劫期才可渡劫\r\n────────────";
 const std::string kAlreadyThrough = "────────────\r\n┃怎么，还想再被雷劈一次\r\n────────────";
-const std::string kChooseDirectionFirst = "────────────\r\n┃请先选择羽化升仙\r\n┃还是坠入魔道\r\n────────────\r\n┃指令【选择羽化升仙】\r\n┃指令【选择坠入魔道】\r\n────────────";
+const std::string kChooseDirectionFirst =
+    "────────────\r\n┃请先选择羽化升仙\r\n┃还是坠入魔道\r\n────────────\r\n┃指令【选择羽化升仙】\r"
+    "\n┃指令【选择坠入魔道】\r\n────────────";
 const std::string kChoiceRealmTooLow = "────────────\r\n┃选择失败，当前境界不足\r\n────────────";
-const std::string kConfirmAscend = "─────────────\r\n┃请确认选择羽化升仙\r\n┃指令【确认选择羽化升仙】\r\n─────────────";
-const std::string kConfirmFallToDemon = "─────────────\r\n┃请确认选择坠入魔道\r\n┃指令【确认选择坠入魔道】\r\n─────────────";
+const std::string kConfirmAscend =
+    "─────────────\r\n┃请确认选择羽化升仙\r\n┃指令【确认选择羽化升仙】\r\n─────────────";
+const std::string kConfirmFallToDemon =
+    "─────────────\r\n┃请确认选择坠入魔道\r\n┃指令【确认选择坠入魔道】\r\n─────────────";
 const std::string kChoiceMade = "───────────\r\n┃选择成功，可前往渡劫\r\n───────────";
 
-std::string Shortfall(const std::string& missing) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃你的修为不足，无法渡劫\r\n还需要" + missing + "点修为\r\n────────────"; }
-std::string Failed(int lost, const std::string& realm) {
-  return "────────────\r\nID：" "1" "\r\n────────────\r\n┃渡劫失败\r\n┃修为-" + std::to_string(lost) + "\r\n┃当前境界：" + realm + "\r\n────────────";
+std::string Shortfall(const std::string& missing) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃你的修为不足，无法渡劫\r\n还需要" +
+         missing + "点修为\r\n────────────";
 }
-std::string Succeeded(const std::string& realm) { return "────────────\r\nID：" "1" "\r\n────────────\r\n┃恭喜，渡劫成功\r\n┃当前境界：" + realm + "\r\n────────────"; }
-std::string AlreadyChose(const std::string& direction) { return "────────────\r\n┃你已选择【" + direction + "】\r\n┃无法再次选择\r\n────────────"; }
+std::string Failed(int lost, const std::string& realm) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃渡劫失败\r\n┃修为-" +
+         std::to_string(lost) + "\r\n┃当前境界：" + realm + "\r\n────────────";
+}
+std::string Succeeded(const std::string& realm) {
+  return "────────────\r\nID："
+         "1"
+         "\r\n────────────\r\n┃恭喜，渡劫成功\r\n┃当前境界：" +
+         realm + "\r\n────────────";
+}
+std::string AlreadyChose(const std::string& direction) {
+  return "────────────\r\n┃你已选择【" + direction + "】\r\n┃无法再次选择\r\n────────────";
+}
 
 // A state whose two dice succeed or fail the tribulation; for a failure also the loss it draws
 // from `leastLost` .. 300.
@@ -46,7 +67,9 @@ Dice DiceThat(bool succeed, int leastLost) {
 
 class TribulationTest : public CultivationTest {
  protected:
-  std::string Tribulate() { return Run([](Store& s) { return Tribulation(s, "1", ""); }); }
+  std::string Tribulate() {
+    return Run([](Store& s) { return Tribulation(s, "1", ""); });
+  }
   void SetDirection(const char* direction) {
     Set(files::kAscensionChoice, "1", "已选择", "真");
     Set(files::kAscensionChoice, "1", "渡劫方向", direction);

@@ -21,8 +21,14 @@ using test::DirectCall;
 using test::GroupCall;
 using test::HostCall;
 
-const std::string kPathPrompt = "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】\r\n───────────────";
-const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") + "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" + "\r\n───────────";
+const std::string kPathPrompt =
+    "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后"
+    "，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界"
+    "永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】"
+    "\r\n───────────────";
+const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") +
+                                   "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" +
+                                   "\r\n───────────";
 
 std::string Framed(const std::string& text) { return "\r\n" + text; }
 
@@ -67,25 +73,62 @@ class CultivationCommands : public ::testing::Test {
 TEST_F(CultivationCommands, PracticeAndMiningAnswerWithTheirCards) {
   Set(files::kPracticeReward, "获得修为", "下限", "3000");
   Set(files::kPracticeReward, "获得修为", "上限", "3000");
-  EXPECT_EQ(Group("修 炼"), InGroup({"───────────\r\nID：" "1" "\r\n┃修炼完成\r\n┃获得" "3000" "点修为\r\n───────────\r\n┃境界：" "无" "\r\n┃修为：" "3000" + kNewPlayerTail}));
-  EXPECT_EQ(Group("/修炼"), InGroup({"────────────\r\n┃当前还在冷却中\r\n┃还有" "299" "秒\r\n────────────"}));
+  EXPECT_EQ(Group("修 炼"), InGroup({"───────────\r\nID："
+                                     "1"
+                                     "\r\n┃修炼完成\r\n┃获得"
+                                     "3000"
+                                     "点修为\r\n───────────\r\n┃境界："
+                                     "无"
+                                     "\r\n┃修为："
+                                     "3000" +
+                                     kNewPlayerTail}));
+  EXPECT_EQ(Group("/修炼"), InGroup({"────────────\r\n┃当前还在冷却中\r\n┃还有"
+                                     "299"
+                                     "秒\r\n────────────"}));
   EXPECT_EQ(Group("开采").size(), 1u);
 }
 
 TEST_F(CultivationCommands, ProfileAndLookupShowTheCard) {
-  const std::string card = "───────────\r\nID：" "1" "\r\n┃修为：" "0" "\r\n┃灵石：" "0" "\r\n───────────\r\n┃境界：" "无" + kNewPlayerTail;
+  const std::string card =
+      "───────────\r\nID："
+      "1"
+      "\r\n┃修为："
+      "0"
+      "\r\n┃灵石："
+      "0"
+      "\r\n───────────\r\n┃境界："
+      "无" +
+      kNewPlayerTail;
   EXPECT_EQ(Group("/修仙个人信息"), InGroup({card}));
   EXPECT_EQ(Group("查询修仙者 1"), InGroup({card}));
-  EXPECT_EQ(Direct("查询修仙者"), std::vector<HostCall>{DirectCall("u1", "────────────\r\n┃玩家不存在\r\n┃请输入正确的玩家ID\r\n┃例如：查询ID 1\r\n────────────", "m1")});
+  EXPECT_EQ(
+      Direct("查询修仙者"),
+      std::vector<HostCall>{DirectCall(
+          "u1",
+          "────────────\r\n┃玩家不存在\r\n┃请输入正确的玩家ID\r\n┃例如：查询ID 1\r\n────────────",
+          "m1")});
 }
 
 TEST_F(CultivationCommands, SignInAndSeclusionRows) {
-  EXPECT_EQ(Group("/修仙签到"), InGroup({"────────────\r\n┃签到成功\r\nID：" "1" "\r\n────────────\r\n★每日签到奖励★\r\n\r\n┃修为：18888\r\n┃灵石：18888\r\n────────────"}));
-  EXPECT_EQ(Group("开始闭关"), InGroup({"────────────\r\n┃请输入【确认开始闭关】\r\n────────────"}));
+  EXPECT_EQ(Group("/修仙签到"), InGroup({"────────────\r\n┃签到成功\r\nID："
+                                         "1"
+                                         "\r\n────────────\r\n★每日签到奖励★\r\n\r\n┃修为：18888\r"
+                                         "\n┃灵石：18888\r\n────────────"}));
+  EXPECT_EQ(Group("开始闭关"),
+            InGroup({"────────────\r\n┃请输入【确认开始闭关】\r\n────────────"}));
   EXPECT_TRUE(Group("/开始闭关").empty());
   EXPECT_EQ(Group("/确认开始闭关"), InGroup({"────────────\r\n┃开始闭关\r\n────────────"}));
-  EXPECT_EQ(Group("结束闭关"), InGroup({"────────────\r\n┃请输入【确认结束闭关】\r\n────────────\r\n┃你已闭关" "0" "小时\r\n┃现在结束闭关\r\n┃可以获得" "0" "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────"}));
-  EXPECT_EQ(Group("确认结束闭关"), InGroup({"────────────\r\n┃闭关结束，你闭关了" "0" "小时\r\n┃获得了" "0" "修为\r\n────────────"}));
+  EXPECT_EQ(Group("结束闭关"),
+            InGroup({"────────────\r\n┃请输入【确认结束闭关】\r\n────────────\r\n┃你已闭关"
+                     "0"
+                     "小时\r\n┃现在结束闭关\r\n┃可以获得"
+                     "0"
+                     "修为哦\r\n────────────\r\n┃闭关收益上限48小时\r\n────────────"}));
+  EXPECT_EQ(Group("确认结束闭关"), InGroup({"────────────\r\n┃闭关结束，你闭关了"
+                                            "0"
+                                            "小时\r\n┃获得了"
+                                            "0"
+                                            "修为\r\n────────────"}));
 }
 
 TEST_F(CultivationCommands, BreakthroughWithoutAPathGetsOnlyThePrompt) {
@@ -95,31 +138,77 @@ TEST_F(CultivationCommands, BreakthroughWithoutAPathGetsOnlyThePrompt) {
 }
 
 TEST_F(CultivationCommands, NormalPathBreakthroughsShowTheirStatusLines) {
-  EXPECT_EQ(Group("正常练气"), InGroup({"────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【正常练气】\r\n┃选择后将无法反悔\r\n────────────\r\n┃指令【确认选择正常练气】\r\n────────────"}));
-  EXPECT_EQ(Group("确认选择正常练气"), InGroup({"────────────\r\n┃成功选择正常练气\r\n────────────"}));
+  EXPECT_EQ(
+      Group("正常练气"),
+      InGroup({"────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【正常练气】\r\n┃选择后"
+               "将无法反悔\r\n────────────\r\n┃指令【确认选择正常练气】\r\n────────────"}));
+  EXPECT_EQ(Group("确认选择正常练气"),
+            InGroup({"────────────\r\n┃成功选择正常练气\r\n────────────"}));
   Set(files::kCultivation, files::kCultivationSection, "1", "500");
 
   const std::string status = "\r\n────────────\r\n┃正在突破中...\r\n┃突破概率：";
-  EXPECT_EQ(Group("/突破"), InGroup({status.substr(2) + "100" "%\r\n────────────", "────────────\r\nID：" "1" "\r\n────────────\r\n┃突破成功\r\n┃当前境界：" "练气初期" "\r\n────────────"}));
-  EXPECT_EQ(Group("一键突破"), InGroup({std::string("\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：未知\r\n────────────").substr(2), "────────────\r\nID：" "1" "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" "875" "点修为\r\n────────────"}));
-  EXPECT_EQ(Group("渡劫"), InGroup({"────────────\r\n┃你的修仙境界还不够，无法渡劫\r\n┃需要达到渡劫期才可渡劫\r\n────────────"}));
+  EXPECT_EQ(Group("/突破"), InGroup({status.substr(2) + "100"
+                                                        "%\r\n────────────",
+                                     "────────────\r\nID："
+                                     "1"
+                                     "\r\n────────────\r\n┃突破成功\r\n┃当前境界："
+                                     "练气初期"
+                                     "\r\n────────────"}));
+  EXPECT_EQ(
+      Group("一键突破"),
+      InGroup(
+          {std::string("\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：未知\r\n────────────")
+               .substr(2),
+           "────────────\r\nID："
+           "1"
+           "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要"
+           "875"
+           "点修为\r\n────────────"}));
+  EXPECT_EQ(Group("渡劫"), InGroup({"────────────\r\n┃你的修仙境界还不够，无法渡劫\r\n┃需要达到渡劫"
+                                    "期才可渡劫\r\n────────────"}));
 }
 
 TEST_F(CultivationCommands, UnlimitedPathBreakthroughsShowSixtyPercent) {
-  EXPECT_EQ(Group("选择无限练气"), InGroup({"────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【无限练气】\r\n┃选择后将无法反悔\r\n────────────\r\n┃指令【确认选择无限练气】\r\n────────────"}));
-  EXPECT_EQ(Group("确认选择无限练气"), InGroup({"────────────\r\n┃成功选择无限练气\r\n────────────"}));
-  const std::string shortfall = "────────────\r\nID：" "1" "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要" "3000" "点修为\r\n────────────";
-  EXPECT_EQ(Group("突破"), InGroup({std::string("\r\n────────────\r\n┃正在突破中...\r\n┃突破概率：60%\r\n────────────").substr(2), shortfall}));
-  EXPECT_EQ(Group("一键突破"), InGroup({std::string("\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：60%\r\n────────────").substr(2), shortfall}));
-  EXPECT_EQ(Direct("一键突破"),
-            (std::vector<HostCall>{DirectCall("u1", std::string("\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：60%\r\n────────────").substr(2), "m1"),
-                                   DirectCall("u1", shortfall, "m1")}));
-  EXPECT_EQ(Group("渡劫"), InGroup({"────────────\r\n┃你是无限练气哦~\r\n┃无限练气是不能渡劫的\r\n────────────"}));
+  EXPECT_EQ(
+      Group("选择无限练气"),
+      InGroup({"────────────\r\n★命运的抉择★\r\n────────────\r\n┃请确认选择【无限练气】\r\n┃选择后"
+               "将无法反悔\r\n────────────\r\n┃指令【确认选择无限练气】\r\n────────────"}));
+  EXPECT_EQ(Group("确认选择无限练气"),
+            InGroup({"────────────\r\n┃成功选择无限练气\r\n────────────"}));
+  const std::string shortfall =
+      "────────────\r\nID："
+      "1"
+      "\r\n────────────\r\n┃你的修为不足，无法突破\r\n┃还需要"
+      "3000"
+      "点修为\r\n────────────";
+  EXPECT_EQ(
+      Group("突破"),
+      InGroup({std::string("\r\n────────────\r\n┃正在突破中...\r\n┃突破概率：60%\r\n────────────")
+                   .substr(2),
+               shortfall}));
+  EXPECT_EQ(Group("一键突破"),
+            InGroup({std::string(
+                         "\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：60%\r\n────────────")
+                         .substr(2),
+                     shortfall}));
+  EXPECT_EQ(
+      Direct("一键突破"),
+      (std::vector<HostCall>{
+          DirectCall("u1",
+                     std::string(
+                         "\r\n────────────\r\n┃正在一键突破中...\r\n┃突破概率：60%\r\n────────────")
+                         .substr(2),
+                     "m1"),
+          DirectCall("u1", shortfall, "m1")}));
+  EXPECT_EQ(Group("渡劫"),
+            InGroup({"────────────\r\n┃你是无限练气哦~\r\n┃无限练气是不能渡劫的\r\n────────────"}));
 }
 
 TEST_F(CultivationCommands, AscensionChoiceRows) {
-  for (const char* word : {"选择羽化升仙", "选择坠入魔道", "确认选择羽化升仙", "确认选择坠入魔道"}) {
-    EXPECT_EQ(Group(word), InGroup({"────────────\r\n┃选择失败，当前境界不足\r\n────────────"})) << word;
+  for (const char* word :
+       {"选择羽化升仙", "选择坠入魔道", "确认选择羽化升仙", "确认选择坠入魔道"}) {
+    EXPECT_EQ(Group(word), InGroup({"────────────\r\n┃选择失败，当前境界不足\r\n────────────"}))
+        << word;
   }
 }
 
