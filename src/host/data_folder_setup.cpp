@@ -1,0 +1,59 @@
+#include "host/data_folder_setup.h"
+
+#include <array>
+#include <string_view>
+
+#include "store/player_files.h"
+
+namespace yx {
+namespace {
+
+constexpr std::array<std::string_view, 4> kSubFolders = {"修仙宗门", "修仙设置", "修仙好友",
+                                                         "修仙补偿"};
+
+struct DefaultEntry {
+  std::string_view file;
+  std::string_view section;
+  std::string_view key;
+  std::string_view value;
+};
+
+// In the order they are written; a file already present keeps all of its entries.
+constexpr std::array<DefaultEntry, 5> kDefaultSettings = {{
+    {files::kPracticeReward, "获得修为", "下限", "2500"},
+    {files::kPracticeReward, "获得修为", "上限", "5000"},
+    {files::kMiningReward, "获得灵石", "下限", "2500"},
+    {files::kMiningReward, "获得灵石", "上限", "5000"},
+    {files::kBackupSwitch, "修仙备份", "状态", "假"},
+}};
+
+}  // namespace
+
+bool PrepareDataFolder(IniStore& store) {
+  Store data = store.Open();
+  data.EnsureDirectory("");
+  for (std::string_view folder : kSubFolders) data.EnsureDirectory(folder);
+
+  if (data.ReadInt32(files::kIds, files::kCounterSection, files::kCounterKey) < 0) {
+    data.Write(files::kIds, files::kCounterSection, files::kCounterKey, "0");
+  }
+
+  // Whether a file existed is decided before any default is written, so the second entry of a
+  // new file is written too.
+  std::array<bool, kDefaultSettings.size()> missing{};
+  for (size_t i = 0; i < kDefaultSettings.size(); ++i) {
+    missing[i] = !data.FileExists(kDefaultSettings[i].file);
+  }
+  for (size_t i = 0; i < kDefaultSettings.size(); ++i) {
+    const DefaultEntry& entry = kDefaultSettings[i];
+    if (missing[i]) data.Write(entry.file, entry.section, entry.key, entry.value);
+  }
+  return data.Commit().ok;
+}
+
+std::string ReadMasterOpenId(IniStore& store) {
+  Store data = store.Open();
+  return data.Read(files::kMaster, "主人ID", "主人ID");
+}
+
+}  // namespace yx

@@ -1,0 +1,109 @@
+// The ten entry points the host calls. Each one converts its GBK arguments to UTF-8 once,
+// hands over to the plug-in's own code and catches everything: nothing thrown may reach the
+// host. A null text pointer reads as the empty text.
+#include "host/exports.h"
+
+#include <string>
+
+#include "host/data_folder_setup.h"
+#include "host/host_api_sender.h"
+#include "host/host_buffer.h"
+#include "host/plugin_state.h"
+#include "platform/platform.h"
+#include "routing/router.h"
+#include "store/store.h"
+
+namespace {
+
+using yx::platform::GbkToUtf8;
+using yx::platform::Utf8ToGbk;
+
+std::string FromHost(const char* text) { return text == nullptr ? std::string() : GbkToUtf8(text); }
+
+// Runs `route` with the context of the current data folder and master.
+template <typename Route>
+void WithRouteContext(Route route) {
+  yx::HostApiSender sender(yx::TheHostApi());
+  yx::RouteContext context{yx::IniStore::For(yx::DataRoot()), yx::MasterOpenId(), sender};
+  route(context);
+}
+
+}  // namespace
+
+YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
+                                    const char* functionTable) {
+  try {
+    yx::SetDataRoot();
+    yx::CopyToHostBuffer(nameBuffer, Utf8ToGbk(yx::kGameTitle));
+    yx::CopyToHostBuffer(descriptionBuffer, Utf8ToGbk(yx::PluginDescription()));
+    return yx::TheHostApi().LoadTable(FromHost(functionTable)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+YX_EXPORT int32_t YX_HOST_CALL Enable() {
+  try {
+    yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
+    yx::PrepareDataFolder(store);
+    yx::SetMasterOpenId(yx::ReadMasterOpenId(store));
+  } catch (...) {
+  }
+  return 1;
+}
+
+YX_EXPORT int32_t YX_HOST_CALL Disable() { return 1; }
+
+YX_EXPORT void YX_HOST_CALL Uninit() {}
+
+YX_EXPORT void YX_HOST_CALL Setting() {}
+
+YX_EXPORT const char* YX_HOST_CALL GetPluginVersion() {
+  static const std::string version(yx::kVersionText);
+  return version.c_str();
+}
+
+YX_EXPORT int32_t YX_HOST_CALL onGroupMsg(const char*, const char* group, const char* user,
+                                          const char* messageId, const char* text, const char*,
+                                          const char*) {
+  try {
+    WithRouteContext([&](const yx::RouteContext& context) {
+      yx::RouteGroupMessage(context, FromHost(group), FromHost(user), FromHost(messageId),
+                            FromHost(text));
+    });
+  } catch (...) {
+  }
+  return 0;
+}
+
+YX_EXPORT int32_t YX_HOST_CALL onFriendMsg(const char*, const char* user, const char* messageId,
+                                           const char* text, const char*, const char*,
+                                           const char*) {
+  try {
+    WithRouteContext([&](const yx::RouteContext& context) {
+      yx::RouteDirectMessage(context, FromHost(user), FromHost(messageId), FromHost(text));
+    });
+  } catch (...) {
+  }
+  return 0;
+}
+
+YX_EXPORT int32_t YX_HOST_CALL onEventMsg(const char*, const char* type, const char* group,
+                                          const char* user, const char* interactionId,
+                                          const char* buttonData, const char*) {
+  try {
+    WithRouteContext([&](const yx::RouteContext& context) {
+      yx::RouteEvent(context, FromHost(type), FromHost(group), FromHost(user),
+                     FromHost(interactionId), FromHost(buttonData));
+    });
+  } catch (...) {
+  }
+  return 0;
+}
+
+// Guild channel messages are not answered.
+YX_EXPORT int32_t YX_HOST_CALL onGuildMsg(const char*, const char*, const char*, const char*,
+                                          const char*, const char*, const char*, const char*,
+                                          const char*, const char*) {
+  return 0;
+}
