@@ -20,6 +20,10 @@ struct BackupWorker::Run {
   std::thread thread;
 };
 
+bool IsBackupSwitchOn(Store& store) {
+  return IsTrue(store.Read(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey));
+}
+
 BackupWorker::BackupWorker(LogFunction log, std::shared_ptr<WaitClock> clock)
     : log_(std::move(log)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemWaitClock>()) {}
@@ -53,6 +57,15 @@ bool BackupWorker::Start(IniStore& store) {
   return true;
 }
 
+bool BackupWorker::StartIfSwitchedOn(IniStore& store) {
+  bool on = false;
+  {
+    Store settings = store.Open();
+    on = IsBackupSwitchOn(settings);
+  }
+  return on && Start(store);
+}
+
 void BackupWorker::Stop() {
   std::lock_guard slot(slot_);
   if (!run_) return;
@@ -81,8 +94,8 @@ void BackupWorker::Loop(Run& run, IniStore& store, const LogFunction& log, WaitC
     log(copied.ok ? std::string(kBackupDoneLine)
                   : std::string(kBackupFailedLine) + copied.failedPath);
     if (!clock.WaitFor(kBackupInterval, run.stop)) return;
-    if (!IsTrue(store.Open().Read(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey)))
-      return;
+    Store settings = store.Open();
+    if (!IsBackupSwitchOn(settings)) return;
   }
 }
 

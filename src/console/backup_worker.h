@@ -22,6 +22,9 @@ namespace yx {
 inline constexpr std::string_view kBackupSwitchSection = "修仙备份";
 inline constexpr std::string_view kBackupSwitchKey = "状态";
 
+// Whether the switch is on, as the transaction sees it.
+bool IsBackupSwitchOn(Store& store);
+
 inline constexpr std::string_view kBackupStartedLine = "『修仙备份』→启动了一个循环线程！";
 inline constexpr std::string_view kBackupDoneLine = "『修仙备份』→自动备份成功";
 // Said instead of the success line when a folder or file could not be copied; the path follows.
@@ -42,6 +45,9 @@ class BackupWorker {
   // Stops a running thread, then starts a fresh one on the data folder of `store`. False when
   // the system refused a new thread.
   bool Start(IniStore& store);
+  // What start-up does: Start() when the switch is on; otherwise nothing changes. True when a
+  // fresh worker runs.
+  bool StartIfSwitchedOn(IniStore& store);
   // Ends the thread at once and waits for it to be gone. Nothing happens when none runs.
   void Stop();
   // Waits, at most `limit` of real time, until the thread has ended by itself; true when none

@@ -24,8 +24,7 @@ SettingsView SettingsPanel::Fill() const {
     const SettingsEntry& entry = kSettingsEntries[i];
     view.bounds[i] = settings.Read(entry.file, entry.section, entry.key);
   }
-  view.backupOn =
-      IsTrue(settings.Read(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey));
+  view.backupOn = IsBackupSwitchOn(settings);
   return view;
 }
 

@@ -85,6 +85,15 @@ TEST_F(BackupWorkerTest, StopEndsEveryWaitAtOnce) {
   }
 }
 
+TEST_F(BackupWorkerTest, StartUpStartsItOnlyWhenTheSwitchIsOn) {
+  SetSwitch("假");
+  EXPECT_FALSE(worker_.StartIfSwitchedOn(store_));
+  EXPECT_EQ(waits_->NextWait(Milliseconds(0)), std::nullopt);
+  SetSwitch("真");
+  EXPECT_TRUE(worker_.StartIfSwitchedOn(store_));
+  ExpectWaiting(kBackupStartDelay);
+}
+
 TEST_F(BackupWorkerTest, SecondStartReplacesTheRunningWorker) {
   ASSERT_TRUE(worker_.Start(store_));
   ExpectWaiting(kBackupStartDelay);
