@@ -1,5 +1,7 @@
 #include "store/store.h"
 
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,12 +48,20 @@ void Edit(OpenIniFile& open, Change change) {
 
 }  // namespace
 
-Store::Store(IniStore& owner)
-    : owner_(owner), lock_(owner.mutex_), pending_(std::make_unique<Pending>()) {}
+Store::Store(IniStore& owner) : owner_(owner), pending_(std::make_unique<Pending>()) {
+  if (owner.holder_.load() == std::this_thread::get_id()) {
+    throw std::logic_error("a second Store opened on a thread that holds one: " + owner.folder_);
+  }
+  lock_ = std::unique_lock<std::mutex>(owner.mutex_);
+  owner.holder_.store(std::this_thread::get_id());
+}
 
 Store::Store(Store&&) noexcept = default;
 
-Store::~Store() = default;
+Store::~Store() {
+  pending_.reset();
+  if (lock_.owns_lock()) owner_.holder_.store(std::thread::id());
+}
 
 std::string Store::PathOf(std::string_view file) const {
   std::string path = owner_.folder_;

@@ -11,6 +11,7 @@
 // all texts are UTF-8. Section and key names match without regard to ASCII letter case.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "store/clock.h"
 #include "store/random.h"
@@ -100,7 +102,8 @@ class IniStore {
   // trailing "/"). Every caller naming the same folder gets the same object and lock.
   static IniStore& For(const std::string& dataFolder);
 
-  // Starts a transaction: blocks until the folder's lock is free.
+  // Starts a transaction: blocks until the folder's lock is free. Opening a second Store on
+  // a thread that already holds one would wait for ever; it throws std::logic_error instead.
   Store Open();
   // Holds the lock without a transaction, e.g. to copy the whole folder between commands.
   std::unique_lock<std::mutex> LockFolder();
@@ -121,6 +124,7 @@ class IniStore {
   struct Impl;
   std::string folder_;
   std::mutex mutex_;
+  std::atomic<std::thread::id> holder_{};  // the thread whose Store holds mutex_
   std::shared_ptr<Impl> impl_;
 };
 

@@ -31,7 +31,19 @@ std::string FreshName() {
          std::to_string(counter++);
 }
 
+// tests/data, found from this file's own place in the source tree.
+std::filesystem::path FixtureFolder() {
+  return Utf8Path(__FILE__).parent_path().parent_path() / "data";
+}
+
 }  // namespace
+
+std::string FixtureBytes(std::string_view fixture) {
+  std::filesystem::path path = FixtureFolder() / Utf8Path(fixture);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + Utf8Text(path));
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TempDir::TempDir() {
   std::filesystem::path base = std::filesystem::temp_directory_path();
@@ -76,6 +88,10 @@ bool TempDir::Exists(std::string_view relative) const {
 
 void TempDir::MakeDirectory(std::string_view relative) const {
   std::filesystem::create_directories(Utf8Path(PathOf(relative)));
+}
+
+void TempDir::CopyFixture(std::string_view fixture, std::string_view relative) const {
+  WriteFile(relative, FixtureBytes(fixture));
 }
 
 }  // namespace yx::test

@@ -1,6 +1,7 @@
 // A fresh, empty folder for one test, removed with everything in it when the TempDir ends.
 // Paths are UTF-8 with "/" separators, like the rest of the code base, so tests can hand them
-// straight to IniStore::For and to the platform layer. Also small file helpers for fixtures.
+// straight to IniStore::For and to the platform layer. Also small file helpers, and the INI
+// fixture files of tests/data.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,9 @@ namespace yx::test {
 
 // A UTF-8 path text as a filesystem path (wide on Windows, so Chinese names survive).
 std::filesystem::path Utf8Path(std::string_view utf8);
+
+// The bytes of the fixture file tests/data/<fixture>; throws when it is missing.
+std::string FixtureBytes(std::string_view fixture);
 
 class TempDir {
  public:
@@ -31,6 +35,8 @@ class TempDir {
   std::optional<std::string> ReadFile(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
   void MakeDirectory(std::string_view relative) const;
+  // Copies the fixture file tests/data/<fixture> to the relative name.
+  void CopyFixture(std::string_view fixture, std::string_view relative) const;
 
  private:
   std::string path_;
