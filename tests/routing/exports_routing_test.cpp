@@ -1,0 +1,275 @@
+// The routers as the host meets them: GBK texts through the real exports, every reply
+// recorded by the fake host's function table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/exports.h"
+#include "host/host_buffer.h"
+#include "host/plugin_state.h"
+#include "platform/platform.h"
+#include "store/player_files.h"
+#include "store/store.h"
+#include "support/fake_host.h"
+#include "support/temp_dir.h"
+
+namespace yx {
+namespace {
+
+using platform::Utf8ToGbk;
+using test::FakeHostCall;
+
+constexpr std::string_view kChoosePathFirstText =
+    "───────────────\r\n"
+    "┃请先选择修炼方向\r\n"
+    "───────────────\r\n"
+    "【选择正常练气】\r\n"
+    "┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n"
+    "───────────────\r\n"
+    "【选择无限练气】\r\n"
+    "┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n"
+    "───────────────\r\n"
+    "┃指令【选择正常练气】\r\n"
+    "┃指令【选择无限练气】\r\n"
+    "───────────────";
+
+constexpr std::string_view kAlreadyClaimedText =
+    "────────────\r\n"
+    "┃你已经领取过了\r\n"
+    "────────────";
+
+constexpr std::string_view kSaveFailedText =
+    "────────────\r\n"
+    "┃数据保存失败，请稍后再试\r\n"
+    "────────────";
+
+constexpr std::string_view kInitialisingText =
+    "━━━━━━━━━━━━━\r\n"
+    "┃正在初始化您的个人信息\r\n"
+    "━━━━━━━━━━━━━";
+
+constexpr std::string_view kMenu = "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────";
+
+std::string ClaimSuccess(std::string_view p) {
+  return "────────────\r\n┃领取补偿成功\r\nID：" + std::string(p) +
+         "\r\n────────────\r\n★补偿奖励如下★\r\n\r\n┃修为：588888\r\n┃灵石：888888\r\n────────────";
+}
+
+FakeHostCall Call(std::string function, std::vector<std::string> args) {
+  std::vector<std::string> gbk;
+  for (const std::string& arg : args) gbk.push_back(Utf8ToGbk(arg));
+  return {std::move(function), std::move(args), std::move(gbk), false};
+}
+FakeHostCall GroupSend(std::string_view text, std::string messageId) {
+  return Call("发送群消息", {"g1", std::string(text), "", std::move(messageId)});
+}
+FakeHostCall DirectSend(std::string user, std::string_view text, std::string messageId) {
+  return Call("发送单聊消息", {std::move(user), std::string(text), "", std::move(messageId)});
+}
+FakeHostCall Answer(std::string interactionId, int code) {
+  return Call("回应互动事件", {std::move(interactionId), std::to_string(code)});
+}
+std::string Framed(std::string_view text) { return "\r\n" + std::string(text); }
+
+class RoutingThroughExports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRunDirectory(dir_.path());
+    const std::string table = host_.FunctionTableGbk();
+    char name[kHostBufferSize];
+    char description[kHostBufferSize];
+    ASSERT_EQ(Init(name, description, table.c_str()), 1);
+    Enable();
+  }
+  void TearDown() override {
+    IniStore::For(DataRoot()).SetWriteFault(nullptr);
+    Disable();
+    Uninit();
+    SetRunDirectory("");
+  }
+
+  void Group(const std::string& user, const std::string& text, const std::string& id = "m1") {
+    EXPECT_EQ(
+        onGroupMsg("", "g1", Utf8ToGbk(user).c_str(), id.c_str(), Utf8ToGbk(text).c_str(), "", ""),
+        0);
+  }
+  void Direct(const std::string& user, const std::string& text, const std::string& id = "m1") {
+    EXPECT_EQ(
+        onFriendMsg("", Utf8ToGbk(user).c_str(), id.c_str(), Utf8ToGbk(text).c_str(), "", "", ""),
+        0);
+  }
+  void Event(const std::string& type, const std::string& user, const std::string& button = "",
+             const std::string& interaction = "x1") {
+    EXPECT_EQ(onEventMsg("", type.c_str(), "g1", Utf8ToGbk(user).c_str(), interaction.c_str(),
+                         Utf8ToGbk(button).c_str(), ""),
+              0);
+  }
+  void Press(const std::string& user, const std::string& interaction = "x1") {
+    Event("INTERACTION_CREATE", user, "领取补偿", interaction);
+  }
+  std::vector<FakeHostCall> Take() {
+    std::vector<FakeHostCall> calls = host_.Calls();
+    host_.ClearCalls();
+    return calls;
+  }
+  std::string Read(std::string_view file, std::string_view section, std::string_view key) {
+    return IniStore::For(DataRoot()).Open().Read(file, section, key);
+  }
+  // As the operator does it: 主人ID.ini by hand, then the plug-in enabled afresh.
+  void MakeMaster(const std::string& openId) {
+    dir_.WriteFile("插件数据/云岫问道录/修仙设置/主人ID.ini",
+                   Utf8ToGbk("[主人ID]\r\n主人ID=" + openId + "\r\n"));
+    Disable();
+    Enable();
+  }
+
+  test::TempDir dir_;
+  test::FakeHost host_;
+};
+
+TEST_F(RoutingThroughExports, FramingInGroupsAndNoneOneToOne) {
+  Group("u1", "菜单", "m7");
+  Direct("u1", "菜单", "m8");
+  EXPECT_EQ(Take(), (std::vector<FakeHostCall>{GroupSend(Framed(kMenu), "m7"),
+                                               DirectSend("u1", kMenu, "m8")}));
+}
+
+TEST_F(RoutingThroughExports, SlashFormsAndTheFullWidthSpace) {
+  Group("u1", "修仙个人信息");
+  const std::vector<FakeHostCall> plain = Take();
+  ASSERT_EQ(plain.size(), 1u);
+  for (std::string text : {"/修仙个人信息", "修仙　个人信息", "/修仙 个人　信息"}) {
+    Group("u1", text);
+    EXPECT_EQ(Take(), plain) << text;
+  }
+  Group("u1", "/开始闭关");  // only the commands that list a "/" form have one
+  Group("u1", "/菜单");
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(RoutingThroughExports, ANonCommandRegistersItsSender) {
+  Group("u1", "大家好");
+  Direct("u2", "在吗");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u1"), "1");
+  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u2"), "2");
+  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "2"), "0");
+}
+
+TEST_F(RoutingThroughExports, BreakthroughsSendTheirStatusFirst) {
+  Group("u1", "突破");
+  Group("u1", "一键突破");
+  EXPECT_EQ(Take(), (std::vector<FakeHostCall>{GroupSend(Framed(kChoosePathFirstText), "m1"),
+                                               GroupSend(Framed(kChoosePathFirstText), "m1")}));
+
+  Group("u1", "确认选择正常练气");
+  Take();
+  const struct {
+    const char* word;
+    std::string_view status;
+  } cases[] = {
+      {"突破", "────────────\r\n┃正在突破中...\r\n┃突破概率：100%\r\n────────────"},
+      {"/突破", "────────────\r\n┃正在突破中...\r\n┃突破概率：100%\r\n────────────"},
+      {"一键突破", "────────────\r\n┃正在一键突破中...\r\n┃突破概率：未知\r\n────────────"},
+  };
+  for (const auto& c : cases) {
+    Direct("u1", c.word, "m2");
+    const std::vector<FakeHostCall> calls = Take();
+    ASSERT_EQ(calls.size(), 2u) << c.word;
+    EXPECT_EQ(calls[0], DirectSend("u1", c.status, "m2")) << c.word;
+    EXPECT_EQ(calls[1].function, "发送单聊消息") << c.word;
+  }
+}
+
+TEST_F(RoutingThroughExports, DuelWithoutAnOpponentGetsOnlyTheRefusal) {
+  Group("u1", "切磋");
+  const std::vector<FakeHostCall> calls = Take();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args[1].substr(0, 2), "\r\n");
+}
+
+TEST_F(RoutingThroughExports, CompensationByCommandThenByButton) {
+  Group("u1", "领取补偿", "m3");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{GroupSend(Framed(ClaimSuccess("1")), "0")});
+  Press("u1");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{Answer("x1", 3)});
+  Direct("u1", "领取补偿", "m4");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{DirectSend("u1", kAlreadyClaimedText, "m4")});
+  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "588888");
+}
+
+TEST_F(RoutingThroughExports, CompensationByButtonThenByCommand) {
+  Group("u0", "你好");
+  Press("u1");
+  EXPECT_EQ(Take(), (std::vector<FakeHostCall>{GroupSend(kInitialisingText, "0"), Answer("x1", 0),
+                                               GroupSend(ClaimSuccess("2"), "0")}));
+  Press("u1", "x2");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{Answer("x2", 3)});
+  Group("u1", "领取补偿", "m5");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{GroupSend(Framed(kAlreadyClaimedText), "m5")});
+  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "2"), "888888");
+  EXPECT_EQ(Read(files::kPracticeCooldown, "修炼CD", "2"), "0");
+}
+
+TEST_F(RoutingThroughExports, FriendAddSendsTheWelcomeMarkdown) {
+  Event("FRIEND_ADD", "u1");
+  EXPECT_EQ(Take(), std::vector<FakeHostCall>{Call(
+                        "发送单聊markdown",
+                        {"u1", "", "yunxiu_welcome",
+                         "[{\"key\":\"title\",\"value\":\"一起来玩修仙吖！\\r\\n \"},"
+                         "{\"key\":\"data1\",\"value\":\"欢迎来到修仙世界\\r\\n \"},"
+                         "{\"key\":\"data2\",\"value\":\"点击下方按钮，一起来玩修仙吧\\r\\n \"}]",
+                         "{\"id\":\"yunxiu_welcome_keyboard\"}", ""})});
+  EXPECT_FALSE(dir_.Exists("插件数据/云岫问道录/" + std::string(files::kDeployment)));
+}
+
+TEST_F(RoutingThroughExports, OtherEventsAreSilent) {
+  Event("GROUP_ADD_ROBOT", "u1", "领取补偿");
+  Event("INTERACTION_CREATE", "u1", "别的按钮");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u1"), "");
+}
+
+TEST_F(RoutingThroughExports, AnEmptySenderIsIgnored) {
+  Group("", "菜单");
+  Direct("", "领取补偿");
+  Press("");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(dir_.Exists("插件数据/云岫问道录/" + std::string(files::kIds)));
+}
+
+TEST_F(RoutingThroughExports, GrantWithoutColon) {
+  Group("boss", "你好");
+  Group("u2", "你好");
+  MakeMaster("boss");
+  Group("boss", "赐修为2", "m1");
+  Group("boss", "赐灵石", "m2");
+  Direct("u2", "赐修为2", "m3");
+  Direct("u2", "赐灵石", "m4");
+  EXPECT_EQ(Take(),
+            (std::vector<FakeHostCall>{
+                GroupSend("\r\n──────────────\r\n┃格式：赐修为 ID:数量\r\n──────────────", "m1"),
+                GroupSend("\r\n──────────────\r\n┃格式：赐灵石 ID:数量\r\n──────────────", "m2"),
+                DirectSend("u2", "你没有权限", "m3"), DirectSend("u2", "你没有权限", "m4")}));
+  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "2"), "0");
+  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "2"), "0");
+}
+
+TEST_F(RoutingThroughExports, AFailedSaveIsApologisedForAndLogged) {
+  Group("u1", "你好");
+  IniStore::For(DataRoot()).SetWriteFault([](const std::string& file) {
+    return file != files::kCompensation;
+  });
+  Group("u1", "领取补偿", "m6");
+  const std::vector<FakeHostCall> calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].function, "输出日志");
+  EXPECT_NE(calls[0].args[0].find("修仙补偿.ini"), std::string::npos) << calls[0].args[0];
+  EXPECT_EQ(calls[1], GroupSend(Framed(kSaveFailedText), "m6"));
+  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "0");
+}
+
+}  // namespace
+}  // namespace yx
