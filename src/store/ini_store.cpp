@@ -6,11 +6,14 @@ namespace yx {
 
 namespace {
 
+// One spelling per folder, so that every caller naming it shares one lock.
 std::string FolderWithSlash(std::string folder) {
+  if (folder.empty()) return "./";  // never the file system root
   for (char& c : folder) {
     if (c == '\\') c = '/';
   }
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.back() != '/') folder += '/';
   return folder;
 }
 
