@@ -97,17 +97,14 @@ constexpr GameCommand kGameCommands[] = {
     {73, {"领取补偿"}, Match::kExact},
 };
 
-TEST(CommandTable, RowsAreGameCommandsInTheGameOrder) {
+TEST(CommandTable, RowsAreTheGameCommandsInTheGameOrder) {
   const auto table = CommandTable();
-  ASSERT_LE(table.size(), std::size(kGameCommands));
-  size_t next = 0;
-  for (const CommandRow& row : table) {
-    while (next < std::size(kGameCommands) && kGameCommands[next].words != row.words) ++next;
-    ASSERT_LT(next, std::size(kGameCommands))
-        << "row " << row.words[0] << " is not a game command, or is out of order";
-    EXPECT_EQ(row.match, kGameCommands[next].match) << "entry " << kGameCommands[next].number;
-    EXPECT_NE(row.action, nullptr) << row.words[0];
-    ++next;
+  ASSERT_EQ(table.size(), std::size(kGameCommands));
+  for (size_t i = 0; i < table.size(); ++i) {
+    const GameCommand& command = kGameCommands[i];
+    EXPECT_EQ(table[i].words, command.words) << "entry " << command.number;
+    EXPECT_EQ(table[i].match, command.match) << "entry " << command.number;
+    EXPECT_NE(table[i].action, nullptr) << "entry " << command.number;
   }
 }
 
