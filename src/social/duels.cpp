@@ -18,6 +18,14 @@ constexpr int64_t kMinimumCultivation = 5000;
 constexpr int32_t kAmountLow = 1000;
 constexpr int32_t kAmountHigh = 5000;
 
+// The value rounded to double precision. The chance is defined by double arithmetic, and an
+// x87 build (32-bit Windows) keeps intermediate results wider, which turns 56.99999999999999
+// into 57; a store to memory rounds them.
+double InDouble(double value) {
+  volatile double stored = value;
+  return stored;
+}
+
 int64_t CultivationOf(Store& store, const std::string& player) {
   return store.ReadInt64(files::kCultivation, files::kCultivationSection, player);
 }
@@ -51,10 +59,10 @@ void AddCultivation(Store& store, const std::string& player, double amount) {
 int32_t DuelChance(int64_t challenger, int64_t opponent) {
   const double total = static_cast<double>(challenger) + static_cast<double>(opponent);
   if (total <= 0) return 0;
-  const double share = static_cast<double>(challenger) / total;
-  const double rounded = std::floor(share * 10000 + 0.5) / 10000;
+  const double share = InDouble(static_cast<double>(challenger) / total);
+  const double rounded = InDouble(std::floor(InDouble(share * 10000 + 0.5)) / 10000);
   // The integer part of the rounded share times 100: 0.57 gives 56.99999999999999, so 56.
-  return static_cast<int32_t>(rounded * 100);
+  return static_cast<int32_t>(InDouble(rounded * 100));
 }
 
 std::string CheckDuel(Store& store, const std::string& player, const std::string& opponent,
