@@ -52,9 +52,8 @@ void ChatSession::PrintGreeting() {
        << "。输入 :help 查看主机命令。\n";
 }
 
-bool ChatSession::SwitchPlayer(const std::string& name) {
+bool ChatSession::SwitchPlayer(const std::string& name, bool& isNew) {
   if (!IsUsableName(name)) return false;
-  bool isNew = false;
   openId_ = players_.OpenIdOf(name, isNew);
   name_ = name;
   return true;
@@ -82,8 +81,9 @@ bool ChatSession::HandleLine(const std::string& rawLine) {
 
 void ChatSession::HostCommand(const std::string& command, const std::string& argument) {
   if (command == ":as") {
-    if (SwitchPlayer(argument)) {
-      out_ << "现在以 " << name_ << " 的身份发言。\n";
+    bool isNew = false;
+    if (SwitchPlayer(argument, isNew)) {
+      out_ << "现在以 " << name_ << " 的身份发言" << (isNew ? "（新玩家）" : "") << "。\n";
     } else {
       out_ << "用法：:as 名字（名字不能为空，也不能含制表符）\n";
     }

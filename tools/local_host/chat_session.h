@@ -30,8 +30,9 @@ class ChatSession final : public HostEvents {
   bool HandleLine(const std::string& line);
   // "[群聊 张三]> ": the chat and the player the next line speaks as.
   std::string Prompt() const;
-  // Makes `name` the current player; false (nothing changes) for an unusable name.
-  bool SwitchPlayer(const std::string& name);
+  // Makes `name` the current player; false (nothing changes) for an unusable name. `isNew`
+  // tells whether the name was seen for the first time.
+  bool SwitchPlayer(const std::string& name, bool& isNew);
   // One line on how to get help, for the start.
   void PrintGreeting();
 

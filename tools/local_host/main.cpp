@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
   PlayerBook players((folder / "本地玩家.txt").string());
   ChatSession session(*plugin, players, dataFolder, std::cout);
-  session.SwitchPlayer(kFirstPlayer);
+  bool isNew = false;
+  session.SwitchPlayer(kFirstPlayer, isNew);
   yx::local_host::SetHostEvents(&session);
 
   const PluginLibrary::InitResult init = plugin->Init(yx::local_host::FunctionTableJson());
