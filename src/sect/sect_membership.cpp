@@ -207,7 +207,7 @@ std::string KickSectMember(Store& store, const std::string& player,
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);
-  if (SectOf(store, argument) != sect) return std::string(kTargetNotInSect);
+  if (!IsMemberOf(store, sect, argument)) return std::string(kTargetNotInSect);
   if (argument == player) return std::string(kKickSelf);
   if (OfficeOf(store, sect, player) == sect_words::kViceLeader &&
       OfficeOf(store, sect, argument) == sect_words::kLeader) {

@@ -144,7 +144,7 @@ std::string AppointViceLeader(Store& store, const std::string& player,
   if (IsTrue(store.Read(files::kSectConfig, sect, files::kHasViceKey))) {
     return std::string(kHasVice);
   }
-  if (SectOf(store, argument) != sect) return std::string(kTargetNotInSect);
+  if (!IsMemberOf(store, sect, argument)) return std::string(kTargetNotInSect);
   if (argument == player) return std::string(kAppointSelf);
   store.Write(files::kSectConfig, sect, files::kHasViceKey, kTrue);
   store.Write(files::kSectOffice, sect, argument, sect_words::kViceLeader);
@@ -159,7 +159,7 @@ std::string CancelViceLeader(Store& store, const std::string& player,
   if (!IsTrue(store.Read(files::kSectConfig, sect, files::kHasViceKey))) {
     return std::string(kNoVice);
   }
-  if (SectOf(store, argument) != sect) return std::string(kTargetNotInSect);
+  if (!IsMemberOf(store, sect, argument)) return std::string(kTargetNotInSect);
   if (argument == player) return std::string(kCancelSelf);
   store.Write(files::kSectConfig, sect, files::kHasViceKey, kFalse);
   store.Write(files::kSectOffice, sect, argument, sect_words::kMember);
@@ -171,7 +171,7 @@ std::string TransferSect(Store& store, const std::string& player, const std::str
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (OfficeOf(store, sect, player) != sect_words::kLeader) return std::string(kNoRight);
-  if (SectOf(store, argument) != sect) return std::string(kTransferTargetNotInSect);
+  if (!IsMemberOf(store, sect, argument)) return std::string(kTransferTargetNotInSect);
   if (argument == player) return std::string(kTransferSelf);
   store.Write(files::kSectOffice, sect, player, sect_words::kMember);
   store.Write(files::kSectOffice, sect, argument, sect_words::kLeader);

@@ -32,6 +32,11 @@ bool IsSectManager(Store& store, std::string_view sect, std::string_view player)
   return office == sect_words::kLeader || office == sect_words::kViceLeader;
 }
 
+bool IsMemberOf(Store& store, std::string_view sect, std::string_view player) {
+  return !player.empty() && SectOf(store, player) == sect &&
+         pipe_list::Contains(store.Read(files::kSectMembers, sect, files::kMemberListKey), player);
+}
+
 bool SectExists(Store& store, std::string_view sect) {
   return !sect.empty() && SectInfo(store, sect, files::kSectIdKey) == sect;
 }

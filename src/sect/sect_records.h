@@ -26,6 +26,12 @@ std::string OfficeOf(Store& store, std::string_view sect, std::string_view playe
 // The player holds "宗主" or "副宗主" in the sect.
 bool IsSectManager(Store& store, std::string_view sect, std::string_view player);
 
+// The player belongs to the sect: SectOf is the sect and the text is listed in its member
+// list as typed. The INI names ignore blanks and line breaks around a number ("1\n" reads
+// player 1's entries), so a target typed that way must not pass for the member; it names
+// nobody.
+bool IsMemberOf(Store& store, std::string_view sect, std::string_view player);
+
 // The text names a founded sect: it is not empty and its record's 宗门ID equals it, so "03"
 // never names sect 3.
 bool SectExists(Store& store, std::string_view sect);

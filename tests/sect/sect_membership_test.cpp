@@ -235,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         KickCase{"3", "4", "────────────\r\n┃你的权限不足\r\n────────────"},
         KickCase{"1", "", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
         KickCase{"1", "9", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        // Blanks or a line break around a number are ignored by the INI names, never by the
+        // member list: the leader cannot kick himself or a member through them.
+        KickCase{"1", "1\n", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        KickCase{"1", "\t3", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
         KickCase{"1", "1", "────────────\r\n┃好一个自己踢自己\r\n────────────"},
         KickCase{"2", "2", "────────────\r\n┃好一个自己踢自己\r\n────────────"},
         KickCase{"2", "1", "────────────\r\n┃你想谋反是吧\r\n────────────"},

@@ -159,6 +159,25 @@ TEST_F(OfficesTest, TransferToTheViceLeaderKeepsTheFlag) {
   EXPECT_EQ(ViceFlag(), "假");
 }
 
+// A number with blanks or a line break around it reads the entries of that player in the INI
+// files; it must not let the leader appoint, cancel or hand over to himself.
+TEST_F(OfficesTest, TargetsAreMembersOnlyAsTyped) {
+  const std::string before = Snapshot();
+  for (const char* target : {"1\n", "\n1", "1\t", "2\r\n"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(Call(AppointViceLeader, "1", target),
+              "────────────\r\n┃设置失败\r\n┃该玩家不在你的宗门\r\n────────────");
+    EXPECT_EQ(Call(TransferSect, "1", target),
+              "────────────\r\n┃转让失败\r\n┃该玩家不在你的宗门\r\n────────────");
+  }
+  EXPECT_EQ(Snapshot(), before);
+  Set(files::kSectConfig, "1", files::kHasViceKey, "真");
+  const std::string flagged = Snapshot();
+  EXPECT_EQ(Call(CancelViceLeader, "1", "\t1"),
+            "────────────\r\n┃设置失败\r\n┃该玩家不在你的宗门\r\n────────────");
+  EXPECT_EQ(Snapshot(), flagged);
+}
+
 TEST_F(OfficesTest, MemberListFollowsTheCount) {
   Set(files::kSectOffice, "1", "3", "副宗主");
   Set(files::kCultivation, files::kCultivationSection, "1", "500");
