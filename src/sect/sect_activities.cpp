@@ -29,8 +29,7 @@ constexpr std::string_view kSignedInToday =
     "─────────────\r\n┃你今天已经签到过宗门了哦\r\n─────────────";
 constexpr std::string_view kInSeclusion = "────────────\r\n┃当前正在【闭关中】\r\n────────────";
 constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
-constexpr std::string_view kTopLevel =
-    "────────────\r\n┃宗门已满级\r\n┃无需再次升级\r\n─────────";
+constexpr std::string_view kTopLevel = "────────────\r\n┃宗门已满级\r\n┃无需再次升级\r\n─────────";
 constexpr std::string_view kNotMultipleOfTen =
     "────────────\r\n┃供奉失败\r\n┃供奉数量必须是10的倍数\r\n────────────";
 constexpr std::string_view kTooFewStones =
@@ -45,8 +44,7 @@ int64_t RewardFor(const std::array<int64_t, kTopSectLevel>& table, int32_t level
 void PayActivity(Store& store, std::string_view player, int64_t reward) {
   AddToNumber(store, files::kCultivation, files::kCultivationSection, player,
               static_cast<double>(reward));
-  AddToNumber(store, files::kStones, files::kStonesSection, player,
-              static_cast<double>(reward));
+  AddToNumber(store, files::kStones, files::kStonesSection, player, static_cast<double>(reward));
 }
 
 // Every sign-in and cave practice raises the sect's experience and the member's contribution.
@@ -116,12 +114,10 @@ std::string SectCavePractice(Store& store, const std::string& player,
   PayActivity(store, player, reward);
   CreditSect(store, sect, player);
   return RewardCard(
-      "────────────\r\n┃宗门洞府修炼成功\r\n────────────\r\n★宗门修炼奖励★\r\n\r\n┃修为：",
-      reward);
+      "────────────\r\n┃宗门洞府修炼成功\r\n────────────\r\n★宗门修炼奖励★\r\n\r\n┃修为：", reward);
 }
 
-std::string UpgradeSect(Store& store, const std::string& player,
-                        const std::string& /*master*/) {
+std::string UpgradeSect(Store& store, const std::string& player, const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);
@@ -150,12 +146,12 @@ std::string DonateToSect(Store& store, const std::string& player, const std::str
   // Not above a 64-bit balance, so the amount fits.
   const int64_t amount = ParseInt64(argument);
   const std::string sect = SectOf(store, player);
-  AddToNumber(store, files::kStones, files::kStonesSection, player,
-              -static_cast<double>(amount));
+  AddToNumber(store, files::kStones, files::kStonesSection, player, -static_cast<double>(amount));
   AddToNumber(store, files::kSectInfo, sect, files::kSectExpKey,
               static_cast<double>(amount / kStonesPerExp));
   AddToNumber(store, files::kSectContribution, sect, player, static_cast<double>(amount));
-  return "────────────\r\n宗门ID：" + sect + "\r\n┃供奉灵石成功\r\n────────────\r\n┃获得宗门经验：" +
+  return "────────────\r\n宗门ID：" + sect +
+         "\r\n┃供奉灵石成功\r\n────────────\r\n┃获得宗门经验：" +
          std::to_string(amount / kStonesPerExp) + "\r\n┃获得宗门贡献：" + argument +
          "\r\n────────────";
 }

@@ -37,13 +37,13 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
     return std::string(kTooFewStones);
   }
 
-  const std::string sect = std::to_string(
-      static_cast<int64_t>(store.ReadInt32(files::kSectInfo, files::kSectCountSection,
-                                           files::kSectCountKey)) + 1);
+  const std::string sect =
+      std::to_string(static_cast<int64_t>(store.ReadInt32(
+                         files::kSectInfo, files::kSectCountSection, files::kSectCountKey)) +
+                     1);
   store.Write(files::kSectInfo, sect, files::kSectIdKey, sect);
   store.Write(files::kSectInfo, sect, files::kSectNameKey, sect_words::kDefaultName);
-  store.Write(files::kSectInfo, sect, files::kSectDescriptionKey,
-              sect_words::kDefaultDescription);
+  store.Write(files::kSectInfo, sect, files::kSectDescriptionKey, sect_words::kDefaultDescription);
   store.Write(files::kSectInfo, sect, files::kSectExpKey, "0");
   store.Write(files::kSectInfo, sect, files::kSectLevelKey, "1");
   store.Write(files::kSectContribution, sect, player, "0");

@@ -12,26 +12,23 @@ namespace yx {
 namespace {
 
 constexpr std::string_view kSectNotFound =
-    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃指令：加入宗门ID XXX\r\n────────────";
+    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃指令：加入宗门ID "
+    "XXX\r\n────────────";
 constexpr std::string_view kAlreadyInSect = "────────────\r\n┃你已经有宗门了哦\r\n────────────";
-constexpr std::string_view kAlreadyApplied =
-    "────────────\r\n┃你已经申请过宗门了\r\n────────────";
+constexpr std::string_view kAlreadyApplied = "────────────\r\n┃你已经申请过宗门了\r\n────────────";
 constexpr std::string_view kSectFull = "────────────\r\n┃该宗门已满人\r\n────────────";
 constexpr std::string_view kJoinedAtOnce =
     "──────────────\r\n┃该宗门已设置无需审核\r\n┃已自动加入宗门ID\r\n──────────────";
 constexpr std::string_view kApplied =
     "──────────────\r\n┃申请成功，若想要撤回宗门申请\r\n┃指令：撤回加入宗门申请\r\n──────────────";
-constexpr std::string_view kNoApplication =
-    "────────────\r\n┃你还没有申请宗门哦\r\n────────────";
-constexpr std::string_view kWithdrawn =
-    "────────────\r\n┃撤回加入宗门申请成功\r\n────────────";
+constexpr std::string_view kNoApplication = "────────────\r\n┃你还没有申请宗门哦\r\n────────────";
+constexpr std::string_view kWithdrawn = "────────────\r\n┃撤回加入宗门申请成功\r\n────────────";
 constexpr std::string_view kNotInSect = "────────────\r\n┃你还没有进宗门呢\r\n────────────";
 constexpr std::string_view kNotInSectShort = "────────────\r\n┃你还没进宗门呢\r\n────────────";
 constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kNoApplicants =
     "───────────────\r\n┃还没有玩家申请加入你的宗门哦\r\n───────────────";
-constexpr std::string_view kApplicantsHeader =
-    "─────────────\r\n┃申请玩家列表：\r\n─────────────";
+constexpr std::string_view kApplicantsHeader = "─────────────\r\n┃申请玩家列表：\r\n─────────────";
 constexpr std::string_view kApplicantsFooter =
     "\r\n┃指令：\r\n┃同意宗门成员 XXX\r\n┃拒绝宗门成员 XXX";
 constexpr std::string_view kFullForApproval =
@@ -74,8 +71,7 @@ void EnrolInSect(Store& store, std::string_view sect, std::string_view player) {
   store.Write(files::kSectOffice, sect, player, sect_words::kMember);
   store.Write(files::kSectContribution, sect, player, "0");
   store.Write(files::kSectMembers, sect, files::kMemberListKey,
-              pipe_list::Add(store.Read(files::kSectMembers, sect, files::kMemberListKey),
-                             player));
+              pipe_list::Add(store.Read(files::kSectMembers, sect, files::kMemberListKey), player));
 }
 
 // Leaving and kicking. Contribution, cave cooldown and sign-in records stay.
@@ -87,9 +83,9 @@ void RemoveFromSect(Store& store, std::string_view sect, std::string_view player
   store.Write(files::kPlayerSect, files::kPlayerSectSection, player, "");
   store.DeleteKey(files::kSectOffice, sect, player);
   AddToNumber(store, files::kSectInfo, sect, files::kSectSizeKey, -1);
-  store.Write(files::kSectMembers, sect, files::kMemberListKey,
-              pipe_list::RemoveFirst(
-                  store.Read(files::kSectMembers, sect, files::kMemberListKey), player));
+  store.Write(
+      files::kSectMembers, sect, files::kMemberListKey,
+      pipe_list::RemoveFirst(store.Read(files::kSectMembers, sect, files::kMemberListKey), player));
 }
 
 int32_t SectSize(Store& store, std::string_view sect) {
@@ -124,8 +120,7 @@ std::string WithdrawSectApplication(Store& store, const std::string& player,
   if (!IsTrue(store.Read(files::kSectApplication, files::kApplyingSection, player))) {
     return std::string(kNoApplication);
   }
-  const std::string sect =
-      store.Read(files::kSectApplication, files::kApplyingSectSection, player);
+  const std::string sect = store.Read(files::kSectApplication, files::kApplyingSectSection, player);
   ClearApplication(store, player);
   SetApplicantList(store, sect, pipe_list::RemoveFirst(ApplicantList(store, sect), player));
   return std::string(kWithdrawn);
@@ -182,8 +177,7 @@ std::string RejectSectApplicant(Store& store, const std::string& player,
   return "────────────\r\n┃已拒绝ID：" + argument + "加入宗门\r\n────────────";
 }
 
-std::string AskLeaveSect(Store& store, const std::string& player,
-                         const std::string& /*master*/) {
+std::string AskLeaveSect(Store& store, const std::string& player, const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   if (OfficeOf(store, SectOf(store, player), player) == sect_words::kLeader) {
     return std::string(kLeaderCannotLeave);
@@ -202,8 +196,8 @@ std::string ConfirmLeaveSect(Store& store, const std::string& player,
   return std::string(kLeft);
 }
 
-std::string KickSectMember(Store& store, const std::string& player,
-                           const std::string& argument, const std::string& /*master*/) {
+std::string KickSectMember(Store& store, const std::string& player, const std::string& argument,
+                           const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);

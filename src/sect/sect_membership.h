@@ -15,8 +15,7 @@ std::string JoinSect(Store& store, const std::string& player, const std::string&
 std::string WithdrawSectApplication(Store& store, const std::string& player,
                                     const std::string& master);
 // 宗门审核: the applicants of the sender's sect, for its managers.
-std::string ListSectApplicants(Store& store, const std::string& player,
-                               const std::string& master);
+std::string ListSectApplicants(Store& store, const std::string& player, const std::string& master);
 // 同意宗门成员 + PlayerId.
 std::string ApproveSectApplicant(Store& store, const std::string& player,
                                  const std::string& argument, const std::string& master);
@@ -26,10 +25,9 @@ std::string RejectSectApplicant(Store& store, const std::string& player,
 // 退出宗门: asks for the confirmation word; changes nothing.
 std::string AskLeaveSect(Store& store, const std::string& player, const std::string& master);
 // 确认退出宗门: leaves at once, with or without a preceding 退出宗门.
-std::string ConfirmLeaveSect(Store& store, const std::string& player,
-                             const std::string& master);
+std::string ConfirmLeaveSect(Store& store, const std::string& player, const std::string& master);
 // 踢出宗门成员 + PlayerId.
-std::string KickSectMember(Store& store, const std::string& player,
-                           const std::string& argument, const std::string& master);
+std::string KickSectMember(Store& store, const std::string& player, const std::string& argument,
+                           const std::string& master);
 
 }  // namespace yx

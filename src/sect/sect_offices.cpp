@@ -19,7 +19,8 @@ constexpr int32_t kListedSects = 30;
 constexpr std::string_view kNotInSect = "────────────\r\n┃你还没有进宗门呢\r\n────────────";
 constexpr std::string_view kNotInSectShort = "────────────\r\n┃你还没进宗门呢\r\n────────────";
 constexpr std::string_view kSectNotFound =
-    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃例如：查询宗门 1\r\n────────────";
+    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃例如：查询宗门 "
+    "1\r\n────────────";
 constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kSetDone = "────────────\r\n┃设置成功\r\n────────────";
 constexpr std::string_view kSectListHeader =
@@ -27,7 +28,8 @@ constexpr std::string_view kSectListHeader =
 constexpr std::string_view kNotLeader =
     "────────────\r\n┃设置失败\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kHasVice =
-    "────────────\r\n┃已经有副宗了哦\r\n┃若要换副宗，请先取消副宗\r\n┃指令：取消副宗 XXX\r\n────────────";
+    "────────────\r\n┃已经有副宗了哦\r\n┃若要换副宗，请先取消副宗\r\n┃指令：取消副宗 "
+    "XXX\r\n────────────";
 constexpr std::string_view kTargetNotInSect =
     "────────────\r\n┃设置失败\r\n┃该玩家不在你的宗门\r\n────────────";
 constexpr std::string_view kAppointSelf =
@@ -41,8 +43,7 @@ constexpr std::string_view kTransferTargetNotInSect =
     "────────────\r\n┃转让失败\r\n┃该玩家不在你的宗门\r\n────────────";
 constexpr std::string_view kTransferSelf =
     "─────────────\r\n┃转让失败\r\n┃你已经是宗主了\r\n─────────────";
-constexpr std::string_view kMemberListHeader =
-    "━━━━━━━━━━━━\r\n┃宗门成员列表\r\n━━━━━━━━━━━━";
+constexpr std::string_view kMemberListHeader = "━━━━━━━━━━━━\r\n┃宗门成员列表\r\n━━━━━━━━━━━━";
 
 // "已满级" at the top level, else the stored experience against the next threshold.
 std::string ExperienceText(Store& store, std::string_view sect) {
@@ -100,9 +101,9 @@ std::string ShowSectManagement(Store& store, const std::string& player,
   const std::string sect = SectOf(store, player);
   return "──────────────\r\n" + SectHeading(store, sect) + "\r\n──────────────\r\n┃宗门人数：" +
          SectInfo(store, sect, files::kSectSizeKey) + "/30\r\n┃宗门经验：" +
-         ExperienceText(store, sect) + "\r\n┃宗门等级：" + SectInfo(store, sect, files::kSectLevelKey) +
-         "\r\n──────────────\r\n┃宗门无需审核：" + NoReviewSwitch(store, sect) +
-         "\r\n──────────────";
+         ExperienceText(store, sect) + "\r\n┃宗门等级：" +
+         SectInfo(store, sect, files::kSectLevelKey) + "\r\n──────────────\r\n┃宗门无需审核：" +
+         NoReviewSwitch(store, sect) + "\r\n──────────────";
 }
 
 std::string SetSectNoReview(Store& store, const std::string& player,
@@ -110,16 +111,14 @@ std::string SetSectNoReview(Store& store, const std::string& player,
   return SetReviewSwitch(store, player, sect_words::kNoReview);
 }
 
-std::string SetSectReview(Store& store, const std::string& player,
-                          const std::string& /*master*/) {
+std::string SetSectReview(Store& store, const std::string& player, const std::string& /*master*/) {
   return SetReviewSwitch(store, player, sect_words::kReview);
 }
 
-std::string ListSects(Store& store, const std::string& /*player*/,
-                      const std::string& /*master*/) {
-  const int32_t count = std::min(
-      store.ReadInt32(files::kSectInfo, files::kSectCountSection, files::kSectCountKey),
-      kListedSects);
+std::string ListSects(Store& store, const std::string& /*player*/, const std::string& /*master*/) {
+  const int32_t count =
+      std::min(store.ReadInt32(files::kSectInfo, files::kSectCountSection, files::kSectCountKey),
+               kListedSects);
   std::string reply(kSectListHeader);
   for (int32_t i = 1; i <= count; ++i) {
     const std::string sect = std::to_string(i);
@@ -136,8 +135,8 @@ std::string ListSects(Store& store, const std::string& /*player*/,
   return reply;
 }
 
-std::string AppointViceLeader(Store& store, const std::string& player,
-                              const std::string& argument, const std::string& /*master*/) {
+std::string AppointViceLeader(Store& store, const std::string& player, const std::string& argument,
+                              const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (OfficeOf(store, sect, player) != sect_words::kLeader) return std::string(kNotLeader);
@@ -151,8 +150,8 @@ std::string AppointViceLeader(Store& store, const std::string& player,
   return "─────────────\r\n┃已将ID：" + argument + "设置成副宗\r\n─────────────";
 }
 
-std::string CancelViceLeader(Store& store, const std::string& player,
-                             const std::string& argument, const std::string& /*master*/) {
+std::string CancelViceLeader(Store& store, const std::string& player, const std::string& argument,
+                             const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   const std::string sect = SectOf(store, player);
   if (OfficeOf(store, sect, player) != sect_words::kLeader) return std::string(kNotLeader);

@@ -14,22 +14,20 @@ std::string ShowMySect(Store& store, const std::string& player, const std::strin
 std::string QuerySect(Store& store, const std::string& player, const std::string& argument,
                       const std::string& master);
 // 宗门管理.
-std::string ShowSectManagement(Store& store, const std::string& player,
-                               const std::string& master);
+std::string ShowSectManagement(Store& store, const std::string& player, const std::string& master);
 // 设置宗门无需审核 / 设置宗门需要审核: for managers.
 std::string SetSectNoReview(Store& store, const std::string& player, const std::string& master);
 std::string SetSectReview(Store& store, const std::string& player, const std::string& master);
 // 宗门列表: the 30 sects with the lowest numbers.
 std::string ListSects(Store& store, const std::string& player, const std::string& master);
 // 设置副宗 / 取消副宗 / 转让宗门 + PlayerId: for the leader.
-std::string AppointViceLeader(Store& store, const std::string& player,
-                              const std::string& argument, const std::string& master);
-std::string CancelViceLeader(Store& store, const std::string& player,
-                             const std::string& argument, const std::string& master);
+std::string AppointViceLeader(Store& store, const std::string& player, const std::string& argument,
+                              const std::string& master);
+std::string CancelViceLeader(Store& store, const std::string& player, const std::string& argument,
+                             const std::string& master);
 std::string TransferSect(Store& store, const std::string& player, const std::string& argument,
                          const std::string& master);
 // 宗门成员列表 / 宗门成员.
-std::string ListSectMembers(Store& store, const std::string& player,
-                            const std::string& master);
+std::string ListSectMembers(Store& store, const std::string& player, const std::string& master);
 
 }  // namespace yx

@@ -71,8 +71,11 @@ std::optional<std::u32string> CodePoints(std::string_view text) {
   std::u32string points;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                          : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (length == 0 || i + length > text.size()) return std::nullopt;
     char32_t point = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) {
@@ -111,8 +114,7 @@ std::string FileRequest(Store& store, const ReviewKind& kind, const std::string&
   }
   if (!store.FileExists(files::kSectReview)) {
     store.Write(files::kSectReview, files::kNameReviewSection, files::kRequestListKey, "|");
-    store.Write(files::kSectReview, files::kDescriptionReviewSection, files::kRequestListKey,
-                "|");
+    store.Write(files::kSectReview, files::kDescriptionReviewSection, files::kRequestListKey, "|");
   }
   store.Write(files::kSectReview, sect, files::kRequestDayKey, store.DayKey());
   store.Write(files::kSectReview, sect, kind.stateKey, sect_words::kPending);
@@ -126,8 +128,8 @@ std::string ListPending(Store& store, const ReviewKind& kind, const std::string&
                         const std::string& master) {
   if (!IsMaster(player, master)) return std::string(kNotMaster);
   std::string reply(kind.listHeader);
-  for (const std::string& item : pipe_list::Items(
-           store.Read(files::kSectReview, kind.listSection, files::kRequestListKey))) {
+  for (const std::string& item :
+       pipe_list::Items(store.Read(files::kSectReview, kind.listSection, files::kRequestListKey))) {
     const size_t colon = item.find(':');
     if (colon == std::string::npos) continue;
     reply += "\r\n●宗门ID：" + item.substr(0, colon) + std::string(kind.entryLabel) +
@@ -142,8 +144,7 @@ std::string Approve(Store& store, const ReviewKind& kind, const std::string& pla
   if (store.Read(files::kSectReview, sect, kind.stateKey) != sect_words::kPending) {
     return std::string(kind.nothingPending);
   }
-  const std::string list =
-      store.Read(files::kSectReview, kind.listSection, files::kRequestListKey);
+  const std::string list = store.Read(files::kSectReview, kind.listSection, files::kRequestListKey);
   const std::string prefix = sect + ":";
   for (const std::string& item : pipe_list::Items(list)) {
     if (item.rfind(prefix, 0) != 0) continue;
@@ -160,8 +161,8 @@ std::string Approve(Store& store, const ReviewKind& kind, const std::string& pla
 
 }  // namespace
 
-std::string RequestSectName(Store& store, const std::string& player,
-                            const std::string& /*master*/, const std::string& argument) {
+std::string RequestSectName(Store& store, const std::string& player, const std::string& /*master*/,
+                            const std::string& argument) {
   const std::string sect = SectOf(store, player);
   if (std::string refusal = RequestRefusal(store, player, sect); !refusal.empty()) {
     return refusal;
@@ -195,8 +196,8 @@ std::string ListPendingSectDescriptions(Store& store, const std::string& player,
   return ListPending(store, kDescriptionReview, player, master);
 }
 
-std::string ApproveSectName(Store& store, const std::string& player,
-                            const std::string& argument, const std::string& master) {
+std::string ApproveSectName(Store& store, const std::string& player, const std::string& argument,
+                            const std::string& master) {
   return Approve(store, kNameReview, player, argument, master);
 }
 

@@ -21,8 +21,8 @@ std::string ListPendingSectNames(Store& store, const std::string& player,
 std::string ListPendingSectDescriptions(Store& store, const std::string& player,
                                         const std::string& master);
 // 宗门名称审核通过 / 宗门简介审核通过 + SectId: for the master only.
-std::string ApproveSectName(Store& store, const std::string& player,
-                            const std::string& argument, const std::string& master);
+std::string ApproveSectName(Store& store, const std::string& player, const std::string& argument,
+                            const std::string& master);
 std::string ApproveSectDescription(Store& store, const std::string& player,
                                    const std::string& argument, const std::string& master);
 

@@ -116,8 +116,7 @@ TEST_F(ActivitiesTest, UpgradeThresholds) {
     const char* exp;
     std::string reply;
   };
-  const std::string shortOf =
-      "─────────────\r\n┃宗门经验不足，升级失败\r\n┃宗门经验：";
+  const std::string shortOf = "─────────────\r\n┃宗门经验不足，升级失败\r\n┃宗门经验：";
   for (const Case& c : {
            Case{"1", "9999", shortOf + "9999\r\n┃升级所需经验：10000\r\n─────────────"},
            Case{"1", "10000", "────────────\r\n┃宗门升级成功\r\n┃宗门等级：2\r\n────────────"},
@@ -137,11 +136,12 @@ TEST_F(ActivitiesTest, ThreeUpgradesInARowFrom35000) {
   SetLevel("1", "35000");
   Set(files::kSectOffice, "1", "2", "副宗主");  // a vice leader may upgrade
   for (const char* level : {"2", "3", "4"}) {
-    EXPECT_EQ(Upgrade("2"),
-              "────────────\r\n┃宗门升级成功\r\n┃宗门等级：" + std::string(level) + "\r\n────────────");
+    EXPECT_EQ(Upgrade("2"), "────────────\r\n┃宗门升级成功\r\n┃宗门等级：" + std::string(level) +
+                                "\r\n────────────");
   }
   EXPECT_EQ(Upgrade("1"),
-            "─────────────\r\n┃宗门经验不足，升级失败\r\n┃宗门经验：35000\r\n┃升级所需经验：50000\r\n─────────────");
+            "─────────────\r\n┃宗门经验不足，升级失败\r\n┃宗门经验：35000\r\n┃升级所需经验：50000\r"
+            "\n─────────────");
   EXPECT_EQ(Get(files::kSectInfo, "1", files::kSectLevelKey), "4");
 }
 
@@ -187,8 +187,7 @@ TEST_F(ActivitiesTest, DonationArguments) {
     EXPECT_EQ(Donate(c.amount), expected);
     EXPECT_EQ(Stones("2"), c.stones);
     EXPECT_EQ(Exp(), c.exp);
-    EXPECT_EQ(Get(files::kSectContribution, "1", "2"),
-              std::to_string(1000 - std::stoll(c.stones)));
+    EXPECT_EQ(Get(files::kSectContribution, "1", "2"), std::to_string(1000 - std::stoll(c.stones)));
   }
 }
 

@@ -58,11 +58,11 @@ class SectTest : public ::testing::Test {
     std::string all;
     for (std::string_view name :
          {files::kPlayerSect, files::kSectInfo, files::kSectContribution, files::kSectOffice,
-          files::kSectApplicants, files::kSectApplication, files::kSectConfig,
-          files::kSectMembers, files::kSectSignIn, files::kSectCaveCooldown, files::kSectReview,
-          files::kStones, files::kCultivation}) {
-      all += std::string(name) + "\n" + platform::GbkToUtf8(dir_.ReadFile(name).value_or("")) +
-             "\n";
+          files::kSectApplicants, files::kSectApplication, files::kSectConfig, files::kSectMembers,
+          files::kSectSignIn, files::kSectCaveCooldown, files::kSectReview, files::kStones,
+          files::kCultivation}) {
+      all +=
+          std::string(name) + "\n" + platform::GbkToUtf8(dir_.ReadFile(name).value_or("")) + "\n";
     }
     return all;
   }
@@ -85,9 +85,9 @@ class SectTest : public ::testing::Test {
     Store store = ini_.Open();
     store.Write(files::kPlayerSect, files::kPlayerSectSection, player, sect);
     store.Write(files::kPlayerSect, files::kHasSectSection, player, "真");
-    store.WriteNumber(files::kSectInfo, sect, files::kSectSizeKey,
-                      static_cast<double>(store.ReadInt64(files::kSectInfo, sect,
-                                                          files::kSectSizeKey)) + 1);
+    store.WriteNumber(
+        files::kSectInfo, sect, files::kSectSizeKey,
+        static_cast<double>(store.ReadInt64(files::kSectInfo, sect, files::kSectSizeKey)) + 1);
     store.Write(files::kSectOffice, sect, player, sect_words::kMember);
     store.Write(files::kSectMembers, sect, files::kMemberListKey,
                 store.Read(files::kSectMembers, sect, files::kMemberListKey) + player + "|");

@@ -6,7 +6,8 @@ namespace yx::test {
 namespace {
 
 constexpr std::string_view kNotFound =
-    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃指令：加入宗门ID XXX\r\n────────────";
+    "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃指令：加入宗门ID "
+    "XXX\r\n────────────";
 constexpr std::string_view kFull = "────────────\r\n┃该宗门已满人\r\n────────────";
 constexpr std::string_view kJoined =
     "──────────────\r\n┃该宗门已设置无需审核\r\n┃已自动加入宗门ID\r\n──────────────";
@@ -28,11 +29,15 @@ class MembershipTest : public SectTest {
   std::string Kick(const std::string& manager, const std::string& target) {
     return Run([&](Store& s) { return KickSectMember(s, manager, target, ""); });
   }
-  void OpenSect(const std::string& sect) { Set(files::kSectConfig, sect, files::kNoReviewKey, "是"); }
+  void OpenSect(const std::string& sect) {
+    Set(files::kSectConfig, sect, files::kNoReviewKey, "是");
+  }
   std::string Members(const std::string& sect) {
     return Get(files::kSectMembers, sect, files::kMemberListKey);
   }
-  std::string Size(const std::string& sect) { return Get(files::kSectInfo, sect, files::kSectSizeKey); }
+  std::string Size(const std::string& sect) {
+    return Get(files::kSectInfo, sect, files::kSectSizeKey);
+  }
 };
 
 TEST_F(MembershipTest, JoinArgumentsAreComparedAsText) {
@@ -176,7 +181,8 @@ TEST_F(MembershipTest, LeavingWithoutAskingFirst) {
   EXPECT_EQ(Snapshot(), before);
 
   EXPECT_EQ(Run([](Store& s) { return ConfirmLeaveSect(s, "2", ""); }), kLeft);
-  EXPECT_EQ(FileText(files::kPlayerSect), "[玩家宗门]\r\n1=1\r\n2=\r\n[是否有宗门]\r\n1=真\r\n2=\r\n");
+  EXPECT_EQ(FileText(files::kPlayerSect),
+            "[玩家宗门]\r\n1=1\r\n2=\r\n[是否有宗门]\r\n1=真\r\n2=\r\n");
   EXPECT_EQ(FileText(files::kSectOffice), "[1]\r\n1=宗主\r\n");
   EXPECT_EQ(Size("1"), "1");
   EXPECT_EQ(Members("1"), "|1|");
@@ -194,9 +200,9 @@ TEST_F(MembershipTest, ViceLeaderFlagClearsOnLeavingAndKicking) {
     Enrol(sect, vice);
     Set(files::kSectOffice, sect, vice, "副宗主");
     Set(files::kSectConfig, sect, files::kHasViceKey, "真");
-    EXPECT_EQ(kicked ? Kick(leader, vice)
-                     : Run([&](Store& s) { return ConfirmLeaveSect(s, vice, ""); }),
-              kicked ? "────────────\r\n┃已把ID：Kv踢出宗门\r\n────────────" : std::string(kLeft));
+    EXPECT_EQ(
+        kicked ? Kick(leader, vice) : Run([&](Store& s) { return ConfirmLeaveSect(s, vice, ""); }),
+        kicked ? "────────────\r\n┃已把ID：Kv踢出宗门\r\n────────────" : std::string(kLeft));
     EXPECT_EQ(Get(files::kSectConfig, sect, files::kHasViceKey), "假");
     EXPECT_FALSE(Has(files::kSectOffice, sect, vice));
   }
@@ -233,12 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KickCase{"5", "3", "────────────\r\n┃你还没进宗门呢\r\n────────────"},
         KickCase{"3", "4", "────────────\r\n┃你的权限不足\r\n────────────"},
-        KickCase{"1", "", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
-        KickCase{"1", "9", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        KickCase{"1", "",
+                 "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        KickCase{"1", "9",
+                 "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
         // Blanks or a line break around a number are ignored by the INI names, never by the
         // member list: the leader cannot kick himself or a member through them.
-        KickCase{"1", "1\n", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
-        KickCase{"1", "\t3", "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        KickCase{"1", "1\n",
+                 "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
+        KickCase{"1", "\t3",
+                 "───────────\r\n┃该玩家没有在你的宗门\r\n┃指令：踢出宗门成员 XXX\r\n───────────"},
         KickCase{"1", "1", "────────────\r\n┃好一个自己踢自己\r\n────────────"},
         KickCase{"2", "2", "────────────\r\n┃好一个自己踢自己\r\n────────────"},
         KickCase{"2", "1", "────────────\r\n┃你想谋反是吧\r\n────────────"},

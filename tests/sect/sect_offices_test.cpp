@@ -6,7 +6,8 @@ namespace yx::test {
 namespace {
 
 constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
-constexpr std::string_view kNotLeader = "────────────\r\n┃设置失败\r\n┃你的权限不足\r\n────────────";
+constexpr std::string_view kNotLeader =
+    "────────────\r\n┃设置失败\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kSetDone = "────────────\r\n┃设置成功\r\n────────────";
 constexpr std::string_view kListHeader =
     "━━━━━━━━━━━━━\r\n┃宗门列表【最多显示30个】\r\n━━━━━━━━━━━━━";
@@ -49,10 +50,13 @@ TEST_F(OfficesTest, ViewsAtTopLevelShowFull) {
 
 TEST_F(OfficesTest, ViewsBelowTopLevelShowProgress) {
   Set(files::kSectInfo, "1", files::kSectExpKey, "4200");
-  EXPECT_NE(Run([](Store& s) { return QuerySect(s, "", "1", ""); }).find("┃宗门经验：4200/10000\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Run([](Store& s) { return QuerySect(s, "", "1", ""); }).find("┃宗门经验：4200/10000\r\n"),
+      std::string::npos);
   Set(files::kSectInfo, "1", files::kSectLevelKey, "9");
-  EXPECT_NE(Run([](Store& s) { return ShowSectManagement(s, "1", ""); }).find("┃宗门经验：4200/1000000\r\n"),
+  EXPECT_NE(Run([](Store& s) {
+              return ShowSectManagement(s, "1", "");
+            }).find("┃宗门经验：4200/1000000\r\n"),
             std::string::npos);
 }
 
@@ -60,7 +64,8 @@ TEST_F(OfficesTest, QueryOfNoSect) {
   for (const char* sect : {"", "0", "2", "01", "1\t"}) {
     SCOPED_TRACE(sect);
     EXPECT_EQ(Call(QuerySect, "9", sect),
-              "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃例如：查询宗门 1\r\n────────────");
+              "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃例如：查"
+              "询宗门 1\r\n────────────");
   }
 }
 
@@ -95,8 +100,10 @@ TEST_F(OfficesTest, ListShowsTheFirstThirtySects) {
   Set(files::kSectConfig, "2", files::kNoReviewKey, "是");
   const std::string list = Run([](Store& s) { return ListSects(s, "", ""); });
   EXPECT_EQ(list.rfind(kListHeader, 0), 0u);
-  EXPECT_NE(list.find("\r\n─────────────\r\n【无需审核】\r\n┃宗门ID：2\r\n┃宗门：修仙宗门\r\n┃宗主ID：p2\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      list.find(
+          "\r\n─────────────\r\n【无需审核】\r\n┃宗门ID：2\r\n┃宗门：修仙宗门\r\n┃宗主ID：p2\r\n"),
+      std::string::npos);
   EXPECT_NE(list.find("┃宗门ID：30\r\n"), std::string::npos);
   EXPECT_EQ(list.find("┃宗门ID：31\r\n"), std::string::npos);
   EXPECT_EQ(list.find("【无需审核】\r\n┃宗门ID：3\r\n"), std::string::npos);
@@ -113,12 +120,14 @@ TEST_F(OfficesTest, AppointAndCancelTheViceLeader) {
             "────────────\r\n┃还没有取消副宗\r\n┃指令：取消副宗 XXX\r\n────────────");
   EXPECT_EQ(Snapshot(), before);
 
-  EXPECT_EQ(Call(AppointViceLeader, "1", "2"), "─────────────\r\n┃已将ID：2设置成副宗\r\n─────────────");
+  EXPECT_EQ(Call(AppointViceLeader, "1", "2"),
+            "─────────────\r\n┃已将ID：2设置成副宗\r\n─────────────");
   EXPECT_EQ(Office("2"), "副宗主");
   EXPECT_EQ(ViceFlag(), "真");
   const std::string appointed = Snapshot();
   EXPECT_EQ(Call(AppointViceLeader, "1", "3"),
-            "────────────\r\n┃已经有副宗了哦\r\n┃若要换副宗，请先取消副宗\r\n┃指令：取消副宗 XXX\r\n────────────");
+            "────────────\r\n┃已经有副宗了哦\r\n┃若要换副宗，请先取消副宗\r\n┃指令：取消副宗 "
+            "XXX\r\n────────────");
   // The vice leader has none of the leader's office rights.
   EXPECT_EQ(Call(AppointViceLeader, "2", "3"), kNotLeader);
   EXPECT_EQ(Call(CancelViceLeader, "2", "2"), kNotLeader);
@@ -128,18 +137,22 @@ TEST_F(OfficesTest, AppointAndCancelTheViceLeader) {
             "─────────────\r\n┃设置失败\r\n┃不能取消自己的宗主\r\n─────────────");
   EXPECT_EQ(Snapshot(), appointed);
 
-  EXPECT_EQ(Call(CancelViceLeader, "1", "2"), "─────────────\r\n┃已将ID：2的副宗取消\r\n─────────────");
+  EXPECT_EQ(Call(CancelViceLeader, "1", "2"),
+            "─────────────\r\n┃已将ID：2的副宗取消\r\n─────────────");
   EXPECT_EQ(Office("2"), "成员");
   EXPECT_EQ(ViceFlag(), "假");
-  EXPECT_EQ(Call(AppointViceLeader, "1", "3"), "─────────────\r\n┃已将ID：3设置成副宗\r\n─────────────");
+  EXPECT_EQ(Call(AppointViceLeader, "1", "3"),
+            "─────────────\r\n┃已将ID：3设置成副宗\r\n─────────────");
 }
 
 TEST_F(OfficesTest, TransferToTheViceLeaderKeepsTheFlag) {
-  ASSERT_EQ(Call(AppointViceLeader, "1", "2"), "─────────────\r\n┃已将ID：2设置成副宗\r\n─────────────");
+  ASSERT_EQ(Call(AppointViceLeader, "1", "2"),
+            "─────────────\r\n┃已将ID：2设置成副宗\r\n─────────────");
   const std::string before = Snapshot();
   EXPECT_EQ(Call(TransferSect, "1", "9"),
             "────────────\r\n┃转让失败\r\n┃该玩家不在你的宗门\r\n────────────");
-  EXPECT_EQ(Call(TransferSect, "1", "1"), "─────────────\r\n┃转让失败\r\n┃你已经是宗主了\r\n─────────────");
+  EXPECT_EQ(Call(TransferSect, "1", "1"),
+            "─────────────\r\n┃转让失败\r\n┃你已经是宗主了\r\n─────────────");
   EXPECT_EQ(Call(TransferSect, "9", "1"), "────────────\r\n┃你还没进宗门呢\r\n────────────");
   EXPECT_EQ(Snapshot(), before);
 
@@ -148,13 +161,14 @@ TEST_F(OfficesTest, TransferToTheViceLeaderKeepsTheFlag) {
   EXPECT_EQ(Office("1"), "成员");
   EXPECT_EQ(Office("2"), "宗主");
   EXPECT_EQ(ViceFlag(), "真");
-  for (const std::string& view : {Call(QuerySect, "", "1"),
-                                  Run([](Store& s) { return ShowMySect(s, "3", ""); }),
-                                  Run([](Store& s) { return ListSects(s, "", ""); })}) {
+  for (const std::string& view :
+       {Call(QuerySect, "", "1"), Run([](Store& s) { return ShowMySect(s, "3", ""); }),
+        Run([](Store& s) { return ListSects(s, "", ""); })}) {
     EXPECT_NE(view.find("┃宗主ID：2\r\n"), std::string::npos) << view;
   }
   // The new leader clears the stale flag by naming a plain member.
-  EXPECT_EQ(Call(CancelViceLeader, "2", "3"), "─────────────\r\n┃已将ID：3的副宗取消\r\n─────────────");
+  EXPECT_EQ(Call(CancelViceLeader, "2", "3"),
+            "─────────────\r\n┃已将ID：3的副宗取消\r\n─────────────");
   EXPECT_EQ(Office("3"), "成员");
   EXPECT_EQ(ViceFlag(), "假");
 }

@@ -7,7 +7,8 @@
 namespace yx::test {
 namespace {
 
-constexpr std::string_view kRequested = "──────────────\r\n┃申请成功\r\n┃请等待审核\r\n──────────────";
+constexpr std::string_view kRequested =
+    "──────────────\r\n┃申请成功\r\n┃请等待审核\r\n──────────────";
 constexpr std::string_view kNotChinese = "─────────────\r\n┃宗门名称只能是汉字\r\n─────────────";
 constexpr std::string_view kTooLong = "─────────────\r\n┃宗门名称长度不能超过6字\r\n─────────────";
 constexpr std::string_view kTomorrow = "─────────────\r\n┃请明天再来\r\n─────────────";
@@ -41,10 +42,10 @@ TEST_F(ReviewTest, NameRules) {
     std::string_view reply;
   };
   const std::string before = Snapshot();
-  for (const Case& c : {Case{"", kNotChinese}, Case{"青云a", kNotChinese},
-                        Case{"青云1", kNotChinese}, Case{"青云！", kNotChinese},
-                        Case{"青云宗\t", kNotChinese}, Case{"一二三四五六七", kTooLong},
-                        Case{"一二三四五六七a", kNotChinese}}) {
+  for (const Case& c :
+       {Case{"", kNotChinese}, Case{"青云a", kNotChinese}, Case{"青云1", kNotChinese},
+        Case{"青云！", kNotChinese}, Case{"青云宗\t", kNotChinese},
+        Case{"一二三四五六七", kTooLong}, Case{"一二三四五六七a", kNotChinese}}) {
     EXPECT_EQ(Name("1", c.name), c.reply) << c.name;
   }
   EXPECT_EQ(Name("3", "青云"), "────────────\r\n┃你的权限不足\r\n────────────");
