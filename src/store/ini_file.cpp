@@ -130,10 +130,6 @@ std::optional<std::string_view> IniFile::Get(std::string_view section,
   return ValueOf(sections_[*s].lines[*k].text);
 }
 
-bool IniFile::HasSection(std::string_view section) const {
-  return FindSection(section).has_value();
-}
-
 IniFile::Line* IniFile::LastLine() {
   if (!sections_.empty()) return &sections_.back().lines.back();
   if (!preamble_.empty()) return &preamble_.back();
@@ -181,9 +177,13 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   std::string text(key);
   text += '=';
   text += value;
-  target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(after) + 1,
+  const size_t at = after + 1;
+  target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at),
                       Line{std::move(text), LineEnd::kCrLf});
-  target.keysIndexed = false;
+  // Extend the index (FindKey built it above) rather than rebuild it for every new key, so a
+  // command adding many keys to one section stays linear. No key line follows the new one,
+  // so no indexed position moves.
+  target.keys.emplace(gbk::FoldCase(key), at);
   return true;
 }
 

@@ -32,7 +32,6 @@ class IniFile {
   // The value of the key, or nullopt when the section or the key is absent. A key present
   // with an empty value gives "".
   std::optional<std::string_view> Get(std::string_view section, std::string_view key) const;
-  bool HasSection(std::string_view section) const;
 
   // Sets a value. An existing key keeps everything up to and including its "=" and gets the
   // value after it; a new key goes directly after the last key line of its section; a new

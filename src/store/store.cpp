@@ -14,6 +14,21 @@ namespace yx {
 
 namespace {
 
+// ASCII text is the same in UTF-8 and GBK; most names and values (numbers, PlayerIds) are
+// ASCII, so they skip the codec.
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+std::string ToGbk(std::string_view utf8) {
+  return IsAscii(utf8) ? std::string(utf8) : platform::Utf8ToGbk(utf8);
+}
+std::string ToUtf8(std::string_view gbk) {
+  return IsAscii(gbk) ? std::string(gbk) : platform::GbkToUtf8(gbk);
+}
+
 // A section and key as the file holds them (GBK), or nullopt when either is empty.
 struct GbkNames {
   std::string section;
@@ -24,14 +39,14 @@ std::optional<GbkNames> LookupNames(std::string_view section, std::string_view k
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (trimmedSection.empty() || trimmedKey.empty()) return std::nullopt;
-  return GbkNames{platform::Utf8ToGbk(trimmedSection), platform::Utf8ToGbk(trimmedKey)};
+  return GbkNames{ToGbk(trimmedSection), ToGbk(trimmedKey)};
 }
 
 std::optional<GbkNames> WritableNames(std::string_view section, std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (!IsWritableSection(trimmedSection) || !IsWritableKey(trimmedKey)) return std::nullopt;
-  return GbkNames{platform::Utf8ToGbk(trimmedSection), platform::Utf8ToGbk(trimmedKey)};
+  return GbkNames{ToGbk(trimmedSection), ToGbk(trimmedKey)};
 }
 
 // Applies a change to the transaction's copy of the file, making that copy on the first change
@@ -88,7 +103,7 @@ std::string Store::Read(std::string_view file, std::string_view section, std::st
   if (open == nullptr) return {};
   std::optional<std::string_view> value = open->current().Get(names->section, names->key);
   if (!value) return std::string(fallback);
-  return platform::GbkToUtf8(*value);
+  return ToUtf8(*value);
 }
 
 bool Store::Has(std::string_view file, std::string_view section, std::string_view key) {
@@ -112,7 +127,7 @@ bool Store::Write(std::string_view file, std::string_view section, std::string_v
   if (!names || !IsWritableValue(value)) return false;
   OpenIniFile* open = Touch(file);
   if (open == nullptr || open->unreadable) return false;
-  std::string gbkValue = platform::Utf8ToGbk(value);
+  std::string gbkValue = ToGbk(value);
   Edit(*open, [&](IniFile& ini) { return ini.Set(names->section, names->key, gbkValue); });
   return true;
 }
