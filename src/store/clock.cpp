@@ -54,8 +54,8 @@ void ManualClock::AdvanceSeconds(int64_t seconds) {
 }
 
 int64_t SecondsSinceEpoch(const LocalDateTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 +
-         t.minute * 60 + t.second - kEpochOffsetSeconds;
+  return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
+         t.second - kEpochOffsetSeconds;
 }
 
 LocalDateTime FromSecondsSinceEpoch(int64_t seconds) {

@@ -89,10 +89,17 @@ std::string IniFile::Serialize() const {
   auto append = [&out](const Line& line) {
     out += line.text;
     switch (line.end) {
-      case LineEnd::kNone: break;
-      case LineEnd::kCrLf: out += kCrLf; break;
-      case LineEnd::kCr: out += '\r'; break;
-      case LineEnd::kLf: out += '\n'; break;
+      case LineEnd::kNone:
+        break;
+      case LineEnd::kCrLf:
+        out += kCrLf;
+        break;
+      case LineEnd::kCr:
+        out += '\r';
+        break;
+      case LineEnd::kLf:
+        out += '\n';
+        break;
     }
   };
   for (const Line& line : preamble_) append(line);
@@ -121,8 +128,7 @@ std::optional<size_t> IniFile::FindKey(const Section& section, std::string_view 
   return found->second;
 }
 
-std::optional<std::string_view> IniFile::Get(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string_view> IniFile::Get(std::string_view section, std::string_view key) const {
   auto s = FindSection(section);
   if (!s) return std::nullopt;
   auto k = FindKey(sections_[*s], key);

@@ -39,8 +39,7 @@ std::optional<std::string> NormalizeFileName(std::string_view file) {
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
-  if (name.empty() || name.find(':') != std::string::npos ||
-      name.find('\0') != std::string::npos) {
+  if (name.empty() || name.find(':') != std::string::npos || name.find('\0') != std::string::npos) {
     return std::nullopt;
   }
   size_t start = 0;

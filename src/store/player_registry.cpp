@@ -10,8 +10,9 @@ bool RegisterPlayer(Store& store, std::string_view openId) {
   if (!IsWritableKey(TrimName(openId))) return false;
   if (store.ReadInt32(files::kIds, files::kIdSection, openId) >= 1) return true;
 
-  const double next =
-      static_cast<double>(store.ReadInt64(files::kIds, files::kCounterSection, files::kCounterKey)) + 1;
+  const double next = static_cast<double>(store.ReadInt64(files::kIds, files::kCounterSection,
+                                                          files::kCounterKey)) +
+                      1;
   store.WriteNumber(files::kIds, files::kIdSection, openId, next);
   store.WriteNumber(files::kIds, files::kCounterSection, files::kCounterKey, next);
 

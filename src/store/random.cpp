@@ -64,9 +64,7 @@ uint32_t SeedFrom(int64_t now, std::string_view playerId, uint64_t factor) {
 
 }  // namespace
 
-uint32_t PracticeSeed(int64_t now, std::string_view playerId) {
-  return SeedFrom(now, playerId, 1);
-}
+uint32_t PracticeSeed(int64_t now, std::string_view playerId) { return SeedFrom(now, playerId, 1); }
 
 uint32_t MiningSeed(int64_t now, std::string_view playerId) { return SeedFrom(now, playerId, 3); }
 

@@ -78,10 +78,10 @@ TEST(RealmLadderTest, Ranges) {
     bool tribulation, immortalSummit, demonSummit;
   };
   const Case cases[] = {
-      {40, false, false, false},  {41, true, false, false},   {52, true, false, false},
-      {53, false, false, false},  {154, false, false, false}, {155, false, true, false},
-      {199, false, true, false},  {200, false, false, false}, {301, false, false, false},
-      {302, false, false, true},  {1000, false, false, true},
+      {40, false, false, false}, {41, true, false, false},   {52, true, false, false},
+      {53, false, false, false}, {154, false, false, false}, {155, false, true, false},
+      {199, false, true, false}, {200, false, false, false}, {301, false, false, false},
+      {302, false, false, true}, {1000, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.realm);
@@ -102,14 +102,10 @@ TEST(RealmLadderTest, RealmDisplay) {
     std::optional<std::string> shown;
   };
   const Case cases[] = {
-      {"", "", std::nullopt},
-      {"", "无限练气", std::nullopt},
-      {"0", "正常练气", std::nullopt},
-      {"0", "", std::nullopt},
-      {"1", "正常练气", "练气初期"},
-      {"53", "正常练气", "散仙1重"},
-      {"1000", "无限练气", "练气0层"},
-      {"1005", "无限练气", "练气5层"},
+      {"", "", std::nullopt},          {"", "无限练气", std::nullopt},
+      {"0", "正常练气", std::nullopt}, {"0", "", std::nullopt},
+      {"1", "正常练气", "练气初期"},   {"53", "正常练气", "散仙1重"},
+      {"1000", "无限练气", "练气0层"}, {"1005", "无限练气", "练气5层"},
       {"156", "正常练气", ""},
   };
   for (const Case& c : cases) {

@@ -116,7 +116,9 @@ TEST(IniReadTest, EmptyNamesReadEmptyEvenWithAFallback) {
     EXPECT_EQ(s.Read(key, "section1", "name1", "default"), "");
     EXPECT_FALSE(s.Has("f.ini", "section1", key));
   }
-  EXPECT_EQ(s.Read(" \x01" "f.ini", "\tsection1", "\x1f" "name1", "default"), "val1");
+  const std::string file = std::string(" \x01") + "f.ini";
+  const std::string key = std::string("\x1f") + "name1";
+  EXPECT_EQ(s.Read(file, "\tsection1", key, "default"), "val1");
 }
 
 TEST(IniReadTest, MissingFileSectionOrKeyGivesTheFallbackOrEmpty) {

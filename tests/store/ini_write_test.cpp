@@ -31,8 +31,8 @@ struct WriteCase {
   std::string_view name;
   std::optional<std::string> before;  // nullopt: no file
   std::vector<Op> ops;
-  std::optional<std::string> after;   // nullopt: still no file
-  bool utf8 = false;                  // before/after are UTF-8 text to be stored as GBK
+  std::optional<std::string> after;  // nullopt: still no file
+  bool utf8 = false;                 // before/after are UTF-8 text to be stored as GBK
 };
 
 const std::string kBuildUp =
@@ -106,7 +106,10 @@ const WriteCase kWriteCases[] = {
      {Put("a", "k", " same")},
      "[a]\r\nk = same\r\n"},
     // Deletion removes the key's line and its break and nothing else.
-    {"delete a middle key", "[s]\r\n1=a\r\n2=b\r\n3=c\r\n", {Del("s", "2")}, "[s]\r\n1=a\r\n3=c\r\n"},
+    {"delete a middle key",
+     "[s]\r\n1=a\r\n2=b\r\n3=c\r\n",
+     {Del("s", "2")},
+     "[s]\r\n1=a\r\n3=c\r\n"},
     {"delete keys until a bare header stays",
      kBuildUp,
      {Del("App1", "key2"), Del("App1", "key2"), Del("App1", "key1"), Del("App1", "key3")},

@@ -51,8 +51,9 @@ TEST_F(PlayerRegistryTest, IdentifiersDifferingOnlyInCaseShareANumber) {
 }
 
 TEST_F(PlayerRegistryTest, AnEntryBelowOneCountsAsUnregistered) {
-  dir.WriteFile("修仙ID.ini",
-                platform::Utf8ToGbk("[修仙ID]\r\nZERO=0\r\nTEXT=abc\r\n[当前ID数]\r\n当前ID数=5\r\n"));
+  dir.WriteFile(
+      "修仙ID.ini",
+      platform::Utf8ToGbk("[修仙ID]\r\nZERO=0\r\nTEXT=abc\r\n[当前ID数]\r\n当前ID数=5\r\n"));
   EXPECT_EQ(Register("ZERO"), "6");
   EXPECT_EQ(Register("TEXT"), "7");
 }

@@ -21,7 +21,8 @@ TEST(RandomTest, DrawsFollowTheLinearCongruentialGenerator) {
   EXPECT_EQ(r.Draw(), 6334);
   EXPECT_EQ(r.Draw(), 26500);
   Random wrapped = Seeded(0xFFFFFFFFu);
-  EXPECT_EQ(wrapped.Draw(), static_cast<int32_t>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
+  EXPECT_EQ(wrapped.Draw(),
+            static_cast<int32_t>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
 TEST(RandomTest, EachThreadHasItsOwnState) {

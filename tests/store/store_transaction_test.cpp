@@ -79,12 +79,23 @@ TEST_F(StoreTransactionTest, WritesThatWouldBreakTheFormatAreRefused) {
     std::string_view file, section, key;
   };
   const RefusedName names[] = {
-      {"f.ini", "s", "k=x"},   {"f.ini", "s", "[k"},          {"f.ini", "s", ";k"},
-      {"f.ini", "s", "  ;k"},  {"f.ini", "s", "k\n"},         {"f.ini", "s", ""},
-      {"f.ini", "s", " \t"},   {"f.ini", "s]", "k"},          {"f.ini", "a\r\n[s", "k"},
-      {"f.ini", "", "k"},      {"", "s", "k"},                {"../f.ini", "s", "k"},
-      {"/tmp/f.ini", "s", "k"}, {"C:/f.ini", "s", "k"},       {"a//f.ini", "s", "k"},
-      {"a/./f.ini", "s", "k"}, {"修仙设置/../../f.ini", "s", "k"},
+      {"f.ini", "s", "k=x"},
+      {"f.ini", "s", "[k"},
+      {"f.ini", "s", ";k"},
+      {"f.ini", "s", "  ;k"},
+      {"f.ini", "s", "k\n"},
+      {"f.ini", "s", ""},
+      {"f.ini", "s", " \t"},
+      {"f.ini", "s]", "k"},
+      {"f.ini", "a\r\n[s", "k"},
+      {"f.ini", "", "k"},
+      {"", "s", "k"},
+      {"../f.ini", "s", "k"},
+      {"/tmp/f.ini", "s", "k"},
+      {"C:/f.ini", "s", "k"},
+      {"a//f.ini", "s", "k"},
+      {"a/./f.ini", "s", "k"},
+      {"修仙设置/../../f.ini", "s", "k"},
   };
   for (const RefusedName& c : names) {
     SCOPED_TRACE(std::string(c.file) + "|" + std::string(c.section) + "|" + std::string(c.key));
@@ -166,7 +177,8 @@ TEST_F(StoreTransactionTest, AnEditByHandIsSeenByTheNextCommand) {
   }
   // Same size, replaced by a new file as editors save.
   dir.WriteFile("new.tmp", "[s]\r\nk=33\r\n");
-  std::filesystem::rename(test::Utf8Path(dir.PathOf("new.tmp")), test::Utf8Path(dir.PathOf("f.ini")));
+  std::filesystem::rename(test::Utf8Path(dir.PathOf("new.tmp")),
+                          test::Utf8Path(dir.PathOf("f.ini")));
   {
     Store s = store.Open();
     EXPECT_EQ(s.Read("f.ini", "s", "k"), "33");

@@ -69,7 +69,8 @@ void Measure(const std::filesystem::path& folder, int players) {
     Store store = data.Open();
     const int32_t count = store.ReadInt32(files::kIds, files::kCounterSection, files::kCounterKey);
     for (int32_t i = 1; i <= count; ++i) {
-      checksum += store.ReadInt64(files::kCultivation, files::kCultivationSection, std::to_string(i));
+      checksum +=
+          store.ReadInt64(files::kCultivation, files::kCultivationSection, std::to_string(i));
     }
   }
   const double ranking = MillisecondsSince(start, kRankings);

@@ -3,7 +3,6 @@
 // characters whose trail byte is "]", "[", "\", "|" or a letter, quotes, blanks, empty and
 // long values and names in other letter case.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <string>
@@ -21,11 +20,11 @@ constexpr char kAbsent[] = "<absent>";
 struct Entry {
   std::string section;
   std::string key;
-  std::string value;     // as written (UTF-8)
-  std::string reading;   // as any reader returns it (UTF-8)
+  std::string value;        // as written (UTF-8)
+  std::string reading;      // as any reader returns it (UTF-8)
   std::string readSection;  // the names a reader asks with, in other letter case where
   std::string readKey;      // the entry tests that
-  bool plain = true;     // Windows writes the line as key=value, byte for byte like the store
+  bool plain = true;        // Windows writes the line as key=value, byte for byte like the store
 };
 
 Entry Same(std::string section, std::string key, std::string value) {
@@ -65,9 +64,9 @@ std::string GbkOf(const std::string& utf8) { return platform::Utf8ToGbk(utf8); }
 std::string WindowsRead(const std::string& path, const std::string& section,
                         const std::string& key) {
   std::vector<char> buffer(1 << 17);
-  DWORD length = GetPrivateProfileStringA(GbkOf(section).c_str(), GbkOf(key).c_str(), kAbsent,
-                                          buffer.data(), static_cast<DWORD>(buffer.size()),
-                                          path.c_str());
+  DWORD length =
+      GetPrivateProfileStringA(GbkOf(section).c_str(), GbkOf(key).c_str(), kAbsent, buffer.data(),
+                               static_cast<DWORD>(buffer.size()), path.c_str());
   return platform::GbkToUtf8(std::string(buffer.data(), length));
 }
 
