@@ -23,8 +23,7 @@ YX_EXPORT int32_t YX_HOST_CALL onGroupMsg(const char*, const char* group, const 
                                           const char*);
 // Arguments 2-4: sender, message identifier, text. Returns 0.
 YX_EXPORT int32_t YX_HOST_CALL onFriendMsg(const char*, const char* user, const char* messageId,
-                                           const char* text, const char*, const char*,
-                                           const char*);
+                                           const char* text, const char*, const char*, const char*);
 // Arguments 2-6: event type, group, user, interaction identifier, button data. Returns 0.
 YX_EXPORT int32_t YX_HOST_CALL onEventMsg(const char*, const char* type, const char* group,
                                           const char* user, const char* interactionId,

@@ -57,9 +57,9 @@ HostApi::Text HostApi::SendGroupText(const Text& group, const Text& text, const 
   return CallText(host_names::kSendGroupText, group, text, third, answeredMessageId);
 }
 
-HostApi::Text HostApi::SendGroupArk(const Text& a1, const Text& a2, const Text& a3,
-                                    const Text& a4, const Text& a5, const Text& a6,
-                                    const Text& a7, const Text& a8) {
+HostApi::Text HostApi::SendGroupArk(const Text& a1, const Text& a2, const Text& a3, const Text& a4,
+                                    const Text& a5, const Text& a6, const Text& a7,
+                                    const Text& a8) {
   return CallText(host_names::kSendGroupArk, a1, a2, a3, a4, a5, a6, a7, a8);
 }
 

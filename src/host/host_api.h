@@ -63,8 +63,8 @@ class HostApi {
   Text GetBotAppId();
   Text SendGroupText(const Text& group, const Text& text, const Text& third = {},
                      const Text& answeredMessageId = {});
-  Text SendGroupArk(const Text& a1, const Text& a2, const Text& a3, const Text& a4,
-                    const Text& a5, const Text& a6, const Text& a7, const Text& a8);
+  Text SendGroupArk(const Text& a1, const Text& a2, const Text& a3, const Text& a4, const Text& a5,
+                    const Text& a6, const Text& a7, const Text& a8);
   Text SendGroupVoice(const Text& first, const Text& second = {}, const Text& third = {});
   Text SendGroupVideo(const Text& first, const Text& second = {}, const Text& third = {});
   Text SendGroupMedia(const Text& first, const Text& second = {}, const Text& third = {});

@@ -119,10 +119,11 @@ int64_t IntegerValue(std::string_view token) {
     }
     magnitude = magnitude * 10 + digit;
   }
-  if (negative) return magnitude == kMaxMagnitude ? std::numeric_limits<int64_t>::min()
-                                                  : -static_cast<int64_t>(magnitude);
-  return magnitude >= kMaxMagnitude ? std::numeric_limits<int64_t>::max()
-                                    : static_cast<int64_t>(magnitude);
+  if (magnitude >= kMaxMagnitude) {
+    return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  }
+  auto value = static_cast<int64_t>(magnitude);
+  return negative ? -value : value;
 }
 
 Value TokenValue(std::string_view token) {
@@ -180,7 +181,8 @@ class Parser {
       if (stack_.size() >= maxDepth_) return false;
       Value* placed = Place(c == '{' ? Value::Object() : Value::Array());
       if (placed == nullptr) return false;
-      stack_.push_back(Frame{placed, placed->kind == Kind::kObject ? Expect::kName : Expect::kValue, {}});
+      stack_.push_back(
+          Frame{placed, placed->kind == Kind::kObject ? Expect::kName : Expect::kValue, {}});
       return true;
     }
     if (c == '}' || c == ']') {
@@ -261,12 +263,27 @@ class Parser {
       if (pos_ >= text_.size()) return false;
       char escaped = text_[pos_++];
       switch (escaped) {
-        case '"': case '\'': case '\\': case '/': out += escaped; break;
-        case 'b': out += '\b'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+        case '\'':
+        case '\\':
+        case '/':
+          out += escaped;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u':
           if (!decodeUnicode_ || !ReadUnicodeEscape(out)) out += "\\u";
           break;

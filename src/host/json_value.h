@@ -20,7 +20,7 @@ struct Value {
   Kind kind = Kind::kNull;
   bool boolean = false;
   int64_t integer = 0;  // a number's value, a real's truncated toward zero
-  std::string text;  // a string's contents, or a number's or raw token's source text
+  std::string text;     // a string's contents, or a number's or raw token's source text
   std::vector<Value> elements;
   std::vector<Member> members;                     // in the order first added
   std::unordered_map<std::string, size_t> byName;  // the hash index: name -> position

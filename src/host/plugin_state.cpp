@@ -22,8 +22,8 @@ PluginState& State() {
 
 // Under the state's lock.
 std::string ComputeDataRoot(const PluginState& state) {
-  std::string run = state.runDirectoryOverride.empty() ? platform::ModuleDirectory()
-                                                       : state.runDirectoryOverride;
+  std::string run =
+      state.runDirectoryOverride.empty() ? platform::ModuleDirectory() : state.runDirectoryOverride;
   if (!run.empty() && run.back() != '/') run += '/';
   return run + "插件数据/" + std::string(kGameTitle) + "/";
 }

@@ -3,7 +3,9 @@
 namespace yx::platform {
 namespace {
 
-bool InRange(unsigned char byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
+bool InRange(unsigned char byte, unsigned low, unsigned high) {
+  return byte >= low && byte <= high;
+}
 
 }  // namespace
 

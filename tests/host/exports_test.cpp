@@ -50,7 +50,8 @@ TEST_F(ExportsTest, InitFillsTheBuffersAndFixesDataRoot) {
   EXPECT_EQ(description, PluginDescription());
   ASSERT_GT(description.size(), std::strlen("官方群聊"));
   EXPECT_EQ(description.substr(0, std::strlen("官方群聊")), "官方群聊");
-  EXPECT_EQ(description.find_first_not_of("0123456789", std::strlen("官方群聊")), std::string::npos);
+  EXPECT_EQ(description.find_first_not_of("0123456789", std::strlen("官方群聊")),
+            std::string::npos);
   EXPECT_EQ(DataRoot(), dir_.path() + kDataRoot);
   EXPECT_FALSE(dir_.Exists("插件数据")) << "Init creates no folder";
 }
@@ -136,7 +137,8 @@ TEST_F(ExportsTest, EnableReadsTheMaster) {
 
 TEST_F(ExportsTest, GroupMessageIsAnsweredInTheGroup) {
   Enable();
-  EXPECT_EQ(onGroupMsg("x", "group-1", "user-1", "msg-1", Utf8ToGbk("修仙 个人信息").c_str(), "", ""), 0);
+  EXPECT_EQ(
+      onGroupMsg("x", "group-1", "user-1", "msg-1", Utf8ToGbk("修仙 个人信息").c_str(), "", ""), 0);
   std::vector<test::FakeHostCall> sends = host_.CallsTo("发送群消息");
   ASSERT_EQ(sends.size(), 1u);
   ASSERT_EQ(sends[0].args.size(), 4u);
@@ -172,7 +174,8 @@ TEST_F(ExportsTest, GuildMessagesAreNotAnswered) {
   const char* text = "修炼";
   EXPECT_EQ(onGuildMsg(text, text, text, text, text, text, text, text, text, text), 0);
   EXPECT_EQ(onGuildMsg(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr), 0);
+                       nullptr, nullptr),
+            0);
   EXPECT_TRUE(host_.Calls().empty());
 }
 
@@ -197,7 +200,8 @@ TEST(HostBuffer, CopiesAtMost256BytesWithoutSplittingACharacter) {
   EXPECT_EQ(std::strlen(buffer), kHostBufferSize - 1);
   EXPECT_EQ(buffer[kHostBufferSize], 'x') << "nothing written past the buffer";
 
-  std::string gbk = "a" + Utf8ToGbk(std::string(200, 'b') + "云岫问道录云岫问道录云岫问道录云岫问道录");
+  std::string gbk =
+      "a" + Utf8ToGbk(std::string(200, 'b') + "云岫问道录云岫问道录云岫问道录云岫问道录");
   CopyToHostBuffer(buffer, gbk);
   size_t length = std::strlen(buffer);
   EXPECT_LE(length, kHostBufferSize - 1);

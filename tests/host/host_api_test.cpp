@@ -61,13 +61,17 @@ TEST(HostApi, EveryOperationPassesItsArgumentsInOrder) {
       {[&] { api.SendGroupVoice("a"); }, Call("发送群语音", {"a", "", ""})},
       {[&] { api.SendGroupVideo("a", "b"); }, Call("发送群视频", {"a", "b", ""})},
       {[&] { api.SendGroupMedia("a", "b", "c"); }, Call("发送群富媒体", {"a", "b", "c"})},
-      {[&] { api.SendGroupMarkdown("g", "s", "tpl", {"k", "v"}, "kb", "six"); },
+      {[&] {
+         api.SendGroupMarkdown("g", "s", "tpl", {"k", "v"}, "kb", "six");
+       },
        Call("发送群markdown", {"g", "s", "tpl", R"([{"key":"k","value":"v"}])", "kb", "six"})},
       {[&] { api.SendDirectText("u", "t", "x", "m"); }, Call("发送单聊消息", {"u", "t", "x", "m"})},
       {[&] { api.SendDirectVoice("a"); }, Call("发送单聊语音", {"a", "", ""})},
       {[&] { api.SendDirectVideo("a"); }, Call("发送单聊视频", {"a", "", ""})},
       {[&] { api.SendDirectMedia("a"); }, Call("发送单聊富媒体", {"a", "", ""})},
-      {[&] { api.SendDirectMarkdown("u", "", "tpl", {"k", "x/y"}, "kb", ""); },
+      {[&] {
+         api.SendDirectMarkdown("u", "", "tpl", {"k", "x/y"}, "kb", "");
+       },
        Call("发送单聊markdown", {"u", "", "tpl", R"([{"key":"k","value":"x\/y"}])", "kb", ""})},
       {[&] { api.SendChannelText("a", "b"); }, Call("发送频道消息", {"a", "b", "", ""})},
       {[&] { api.GetLatestMessageId(); }, Call("取最新消息id", {})},
@@ -130,7 +134,8 @@ TEST(HostApi, MarkdownParamsJson) {
       {{}, ""},
       {{"k", "v", "odd"}, ""},
       {{"k", "x/y"}, R"([{"key":"k","value":"x\/y"}])"},
-      {{"title", "a", "data1", "b"}, R"([{"key":"title","value":"a"},{"key":"data1","value":"b"}])"},
+      {{"title", "a", "data1", "b"},
+       R"([{"key":"title","value":"a"},{"key":"data1","value":"b"}])"},
       {{"title", "一起来玩修仙吖！\r\n "}, R"([{"key":"title","value":"一起来玩修仙吖！\r\n "}])"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostApi::MarkdownParamsJson(c.params), c.json);
@@ -141,7 +146,8 @@ TEST(HostApi, MarkdownWithOddParamsPassesTheEmptyText) {
   HostApi api;
   ASSERT_TRUE(api.LoadTable(host.FunctionTable()));
   api.SendDirectMarkdown("u", "", "tpl", {"a", "b", "c"}, "kb", "");
-  EXPECT_EQ(host.Calls(), std::vector<FakeHostCall>{Call("发送单聊markdown", {"u", "", "tpl", "", "kb", ""})});
+  EXPECT_EQ(host.Calls(),
+            std::vector<FakeHostCall>{Call("发送单聊markdown", {"u", "", "tpl", "", "kb", ""})});
 }
 
 }  // namespace

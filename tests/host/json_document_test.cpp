@@ -95,7 +95,7 @@ TEST(JsonDocument, SerializeWritesCompactTextAsRead) {
       {R"({ "b" : 1.50, "a" : [ true , null , x1 ] })", "", R"({"b":1.50,"a":[true,null,x1]})"},
       {R"({"a":{"b":-0}})", "a", R"({"b":-0})"},
       {R"({"a":"q/\"x\""})", "a", R"(q\/\"x\")"},  // unquoted, escapes stay
-      {R"({"a":"\u4e91"})", "a", R"(\\u4e91)"},     // \u kept as written, then escaped
+      {R"({"a":"\u4e91"})", "a", R"(\\u4e91)"},    // \u kept as written, then escaped
       {R"({"a":"t\tn\nr\rb\bf\f"})", "", R"({"a":"t\tn\nr\rb\bf\f"})"},
       {R"({"a":1})", "missing", ""},
       {"{}", "", "{}"},
@@ -156,7 +156,8 @@ TEST(JsonDocument, SetTextRefusesMalformedPathsAndHugeIndexes) {
   EXPECT_FALSE(document.SetText("[x]", "v"));
   EXPECT_FALSE(document.SetText("[1", "v"));
   EXPECT_FALSE(document.SetText("a]", "v"));
-  EXPECT_FALSE(document.SetText("[" + std::to_string(JsonDocument::kMaxCreatedIndex + 1) + "]", "v"));
+  EXPECT_FALSE(
+      document.SetText("[" + std::to_string(JsonDocument::kMaxCreatedIndex + 1) + "]", "v"));
   EXPECT_EQ(document.Serialize(""), "{}") << "a refused path changes nothing";
 }
 
@@ -178,7 +179,8 @@ TEST(JsonDocument, ResetWithTextParses) {
 
 TEST(JsonDocument, ManyMembersAreAllFound) {
   std::string text = "{";
-  for (int i = 0; i < 1000; ++i) text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+  for (int i = 0; i < 1000; ++i)
+    text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
   text += "}";
   JsonDocument document;
   ASSERT_TRUE(document.Parse(text));

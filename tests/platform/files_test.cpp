@@ -32,10 +32,8 @@ TEST(Files, ExistenceTestsTellFilesFromFolders) {
     bool file;
     bool folder;
   } cases[] = {
-      {"玩家数据/甲.ini", true, false},
-      {"玩家数据", false, true},
-      {"玩家数据/", false, true},
-      {"玩家数据/乙.ini", false, false},
+      {"玩家数据/甲.ini", true, false},  {"玩家数据", false, true},
+      {"玩家数据/", false, true},        {"玩家数据/乙.ini", false, false},
       {"无此目录/甲.ini", false, false},
   };
   for (const Case& c : cases) {

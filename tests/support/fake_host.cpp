@@ -22,15 +22,24 @@ struct HostFunction {
 
 namespace names = host_names;
 constexpr HostFunction kTextFunctions[] = {
-    {names::kLogText, 1},          {names::kGetBotId, 0},
-    {names::kGetBotName, 0},       {names::kGetBotAppId, 0},
-    {names::kSendGroupText, 4},    {names::kSendGroupArk, 8},
-    {names::kSendGroupVoice, 3},   {names::kSendGroupVideo, 3},
-    {names::kSendGroupMedia, 3},   {names::kSendGroupMarkdown, 6},
-    {names::kSendDirectText, 4},   {names::kSendDirectVoice, 3},
-    {names::kSendDirectVideo, 3},  {names::kSendDirectMedia, 3},
-    {names::kSendDirectMarkdown, 6}, {names::kSendChannelText, 4},
-    {names::kGetLatestMessageId, 0}, {names::kGetHostOnlineInfo, 0},
+    {names::kLogText, 1},
+    {names::kGetBotId, 0},
+    {names::kGetBotName, 0},
+    {names::kGetBotAppId, 0},
+    {names::kSendGroupText, 4},
+    {names::kSendGroupArk, 8},
+    {names::kSendGroupVoice, 3},
+    {names::kSendGroupVideo, 3},
+    {names::kSendGroupMedia, 3},
+    {names::kSendGroupMarkdown, 6},
+    {names::kSendDirectText, 4},
+    {names::kSendDirectVoice, 3},
+    {names::kSendDirectVideo, 3},
+    {names::kSendDirectMedia, 3},
+    {names::kSendDirectMarkdown, 6},
+    {names::kSendChannelText, 4},
+    {names::kGetLatestMessageId, 0},
+    {names::kGetHostOnlineInfo, 0},
     {names::kGetCachedGroups, 0},
 };
 constexpr size_t kTextFunctionCount = std::size(kTextFunctions);

@@ -3,9 +3,8 @@
 // __stdcall calls with a function table of this program's own __stdcall callbacks. Runs
 // under Wine in the Win32 build.
 #define NOMINMAX
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -23,7 +22,7 @@ using InitFunction = int32_t(__stdcall*)(char*, char*, const char*);
 using VoidResult = int32_t(__stdcall*)();
 using TextResult = const char*(__stdcall*)();
 using MessageFunction = int32_t(__stdcall*)(const char*, const char*, const char*, const char*,
-                                             const char*, const char*, const char*);
+                                            const char*, const char*, const char*);
 
 constexpr const char* kDataRoot = "插件数据/云岫问道录/";
 
@@ -131,16 +130,16 @@ TEST_F(DllHostTest, MessagesAreAnsweredThroughTheHostsCallbacks) {
   ASSERT_EQ(plugin_.Get<InitFunction>("Init")(name_, description_, table.c_str()), 1);
   plugin_.Get<VoidResult>("Enable")();
   auto onGroupMsg = plugin_.Get<MessageFunction>("onGroupMsg");
-  EXPECT_EQ(onGroupMsg("", "group-1", "user-1", "msg-1", Utf8ToGbk("修仙个人信息").c_str(), "", ""), 0);
+  EXPECT_EQ(onGroupMsg("", "group-1", "user-1", "msg-1", Utf8ToGbk("修仙个人信息").c_str(), "", ""),
+            0);
   std::vector<test::FakeHostCall> sends = host_.CallsTo("发送群消息");
   ASSERT_EQ(sends.size(), 1u);
   EXPECT_EQ(sends[0].args[0], "group-1");
   EXPECT_EQ(sends[0].args[1].substr(0, 2), "\r\n");
   EXPECT_EQ(sends[0].args[3], "msg-1");
-  auto onGuildMsg = plugin_.Get<int32_t(__stdcall*)(const char*, const char*, const char*,
-                                                     const char*, const char*, const char*,
-                                                     const char*, const char*, const char*,
-                                                     const char*)>("onGuildMsg");
+  auto onGuildMsg = plugin_.Get<int32_t(__stdcall*)(
+      const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+      const char*, const char*, const char*)>("onGuildMsg");
   host_.ClearCalls();
   EXPECT_EQ(onGuildMsg("a", "b", "c", "d", "e", "f", "g", "h", "i", "j"), 0);
   EXPECT_TRUE(host_.Calls().empty());

@@ -5,9 +5,9 @@
 namespace yx::platform {
 
 LocalDateTime LocalNow() {
-  struct timespec now{};
+  struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm parts{};
+  struct tm parts {};
   ::localtime_r(&now.tv_sec, &parts);
   LocalDateTime local;
   local.year = parts.tm_year + 1900;

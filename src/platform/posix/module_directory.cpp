@@ -11,7 +11,8 @@ namespace yx::platform {
 std::string ModuleDirectory() {
   Dl_info info{};
   std::string file;
-  if (::dladdr(reinterpret_cast<void*>(&ModuleDirectory), &info) != 0 && info.dli_fname != nullptr) {
+  if (::dladdr(reinterpret_cast<void*>(&ModuleDirectory), &info) != 0 &&
+      info.dli_fname != nullptr) {
     file = info.dli_fname;
   }
   // The main program may be reported by the name it was started under, or not at all.

@@ -64,7 +64,8 @@ bool CommitReplace(const std::string& temporary, const std::string& path) {
   // A reader that opened the old file without delete sharing (a virus scanner, an editor)
   // blocks the move for a moment; a few short retries ride that out.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
     if (!IsPassingLock(::GetLastError()) || DirectoryExists(path)) break;
@@ -74,9 +75,7 @@ bool CommitReplace(const std::string& temporary, const std::string& path) {
   return false;
 }
 
-void DiscardTemporary(const std::string& temporary) {
-  ::DeleteFileW(WidePath(temporary).c_str());
-}
+void DiscardTemporary(const std::string& temporary) { ::DeleteFileW(WidePath(temporary).c_str()); }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   std::optional<std::string> temporary = WriteTemporary(path, bytes);

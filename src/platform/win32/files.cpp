@@ -30,8 +30,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   // Readers share everything so that a concurrent replace or copy never fails because of us.
   Handle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr));
+                            /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            /*hTemplateFile=*/nullptr));
   if (!file.valid()) return std::nullopt;
   std::string bytes;
   char buffer[64 * 1024];
@@ -84,7 +84,8 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   do {
     std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    entries.push_back({Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back(
+        {Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return entries;

@@ -38,7 +38,8 @@ std::wstring DecodeLenient(UINT codePage, std::string_view bytes,
   return wide;
 }
 
-std::wstring Decode(UINT codePage, std::string_view bytes, size_t (*pieceLength)(std::string_view)) {
+std::wstring Decode(UINT codePage, std::string_view bytes,
+                    size_t (*pieceLength)(std::string_view)) {
   std::wstring wide;
   if (DecodeStrict(codePage, bytes, wide)) return wide;
   return DecodeLenient(codePage, bytes, pieceLength);
