@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "console/backup_worker.h"
+#include "console/settings_window.h"
 #include "host/data_folder_setup.h"
 #include "host/host_api_sender.h"
 #include "host/host_buffer.h"
@@ -28,6 +30,18 @@ void WithRouteContext(Route route) {
   route(context);
 }
 
+void LogToHost(const std::string& line) { yx::TheHostApi().LogText(line); }
+
+// The one slot for the backup worker; stopped at Disable and Uninit.
+yx::BackupWorker& TheBackupWorker() {
+  static yx::BackupWorker worker(&LogToHost);
+  return worker;
+}
+
+yx::SettingsPanel TheSettingsPanel() {
+  return yx::SettingsPanel(yx::IniStore::For(yx::DataRoot()), TheBackupWorker(), &LogToHost);
+}
+
 }  // namespace
 
 YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
@@ -46,17 +60,37 @@ YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
     yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
     yx::PrepareDataFolder(store);
+    TheBackupWorker().StartIfSwitchedOn(store);
     yx::SetMasterOpenId(yx::ReadMasterOpenId(store));
   } catch (...) {
   }
   return 1;
 }
 
-YX_EXPORT int32_t YX_HOST_CALL Disable() { return 1; }
+YX_EXPORT int32_t YX_HOST_CALL Disable() {
+  try {
+    TheBackupWorker().Stop();
+  } catch (...) {
+  }
+  return 1;
+}
 
-YX_EXPORT void YX_HOST_CALL Uninit() {}
+// The window goes too: its thread must not outlive the library.
+YX_EXPORT void YX_HOST_CALL Uninit() {
+  try {
+    yx::CloseSettingsWindow();
+    TheBackupWorker().Stop();
+  } catch (...) {
+  }
+}
 
-YX_EXPORT void YX_HOST_CALL Setting() {}
+// Opens the window on its own thread (or brings the open one forward) and returns at once.
+YX_EXPORT void YX_HOST_CALL Setting() {
+  try {
+    yx::OpenSettingsWindow(TheSettingsPanel());
+  } catch (...) {
+  }
+}
 
 YX_EXPORT const char* YX_HOST_CALL GetPluginVersion() {
   static const std::string version(yx::kVersionText);

@@ -61,15 +61,28 @@ constexpr Box kBackupBox{440, 312, 96, 24};
 
 // The one window and its thread.
 struct Slot {
+  // A window thread still running when the process ends is gone already; let it go.
+  ~Slot() {
+    if (thread.joinable()) thread.detach();
+  }
   std::mutex mutex;
   std::thread thread;
-  bool open = false;            // the thread runs (the window exists or is being made)
+  bool open = false;            // the window exists or is being made
   HWND window = nullptr;        // set once the window exists
   bool closeRequested = false;  // CloseSettingsWindow came before the window existed
 };
 Slot& TheSlot() {
   static Slot slot;
   return slot;
+}
+
+// Called as the window goes: from here on its thread only winds down, so a new Setting may
+// open a new window at once.
+void FreeSlot() {
+  Slot& slot = TheSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.window = nullptr;
+  slot.open = false;
 }
 
 HMODULE ThisModule() {
@@ -137,6 +150,7 @@ class SettingsWindow {
         ::DestroyWindow(window);
         return 0;
       case WM_DESTROY:
+        FreeSlot();
         ::PostQuitMessage(0);
         return 0;
       default:
@@ -231,7 +245,7 @@ bool RegisterWindowClass() {
   return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// The window thread: make the window, run its messages until it is closed, free the slot.
+// The window thread: make the window and run its messages until it is closed.
 void RunWindow(SettingsPanel panel) {
   Slot& slot = TheSlot();
   SettingsWindow settings(panel);
@@ -242,29 +256,26 @@ void RunWindow(SettingsPanel panel) {
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kLeft, kTop, kWidth, kHeight,
         /*hWndParent=*/nullptr, /*hMenu=*/nullptr, ThisModule(), &settings);
   }
-  bool run = window != nullptr;
+  if (!window) return FreeSlot();
+  bool closeNow = false;
   {
     std::lock_guard lock(slot.mutex);
-    if (run && slot.closeRequested) {
-      ::DestroyWindow(window);
-      run = false;
-    }
-    slot.window = run ? window : nullptr;
+    closeNow = slot.closeRequested;
+    if (!closeNow) slot.window = window;
   }
-  if (run) {
-    ::ShowWindow(window, SW_SHOWNORMAL);
-    ::SetForegroundWindow(window);
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-      if (!::IsDialogMessageW(window, &message)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-      }
+  if (closeNow) {
+    ::DestroyWindow(window);
+    return;
+  }
+  ::ShowWindow(window, SW_SHOWNORMAL);
+  ::SetForegroundWindow(window);
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!::IsDialogMessageW(window, &message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
     }
   }
-  std::lock_guard lock(slot.mutex);
-  slot.window = nullptr;
-  slot.open = false;
 }
 
 void BringToFront(HWND window) {
@@ -275,22 +286,29 @@ void BringToFront(HWND window) {
 
 }  // namespace
 
+// Nothing here waits for the window's thread while holding the slot: that thread takes the
+// slot itself as its window goes.
 void OpenSettingsWindow(const SettingsPanel& panel) {
   Slot& slot = TheSlot();
-  std::lock_guard lock(slot.mutex);
-  if (slot.open) {
-    if (slot.window) BringToFront(slot.window);
-    return;
+  HWND openWindow = nullptr;
+  std::thread previous;  // a window closed earlier leaves its thread winding down
+  {
+    std::lock_guard lock(slot.mutex);
+    if (slot.open) {
+      openWindow = slot.window;  // none yet while it is being made: it will come up in front
+    } else {
+      previous = std::move(slot.thread);
+      slot.closeRequested = false;
+      try {
+        slot.thread = std::thread(RunWindow, panel);
+        slot.open = true;
+      } catch (const std::system_error&) {
+        // No thread, no window: the host's call still returns normally.
+      }
+    }
   }
-  // A window closed earlier leaves its finished thread to be collected here.
-  if (slot.thread.joinable()) slot.thread.join();
-  slot.closeRequested = false;
-  try {
-    slot.thread = std::thread(RunWindow, panel);
-    slot.open = true;
-  } catch (const std::system_error&) {
-    // No thread, no window: the host's call still returns normally.
-  }
+  if (previous.joinable()) previous.join();
+  if (openWindow) BringToFront(openWindow);
 }
 
 void CloseSettingsWindow() {
