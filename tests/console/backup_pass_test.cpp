@@ -26,18 +26,34 @@ TEST_F(BackupPassTest, CopiesIntoDayAndHourFoldersUnderTheRoot) {
 
 TEST_F(BackupPassTest, RootComesFromTheDeploymentFile) {
   struct Case {
-    std::string configured;  // "" leaves the key out
-    std::string expected;    // relative to the temporary folder
+    std::string configured;
+    std::string expected;  // relative to the temporary folder
   };
   const std::string absolute = temp_.PathOf("别处/备份");
   const std::string windowsStyle = temp_.PathOf("别处\\窗口");
-  for (const Case& c : {Case{"", "修仙备份"}, Case{absolute, "别处/备份"},
-                        Case{windowsStyle + "\\", "别处/窗口"}, Case{"相对\\备份", "相对/备份"}}) {
+  for (const Case& c : {Case{absolute, "别处/备份"}, Case{windowsStyle + "\\", "别处/窗口"},
+                        Case{"相对\\备份", "相对/备份"}}) {
     SCOPED_TRACE(c.configured);
-    if (!c.configured.empty()) Put(files::kDeployment, "部署", "备份目录", c.configured);
+    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, c.configured);
     Store store = store_.Open();
     EXPECT_EQ(BackupRoot(store), temp_.PathOf(c.expected));
   }
+}
+
+TEST_F(BackupPassTest, RootDefaultsWhenTheDeploymentFileNamesNone) {
+  for (std::string_view value : {"", " "}) {
+    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, value);
+    Store store = store_.Open();
+    EXPECT_EQ(BackupRoot(store), DefaultBackupRoot(store_.folder()));
+  }
+  Store store = store_.Open();
+  store.DeleteKey(files::kDeployment, kBackupRootSection, kBackupRootKey);
+  EXPECT_EQ(BackupRoot(store), DefaultBackupRoot(store_.folder()));
+}
+
+TEST(RunFolderOf, IsTheFolderHoldingTheDataFolders) {
+  EXPECT_EQ(RunFolderOf("/srv/bot/插件数据/云岫问道录/"), "/srv/bot");
+  EXPECT_EQ(RunFolderOf("C:\\机器人\\插件数据\\云岫问道录"), "C:/机器人");
 }
 
 TEST_F(BackupPassTest, BackupRootInsideTheDataFolderIsNotCopiedIntoItself) {

@@ -51,6 +51,8 @@ class ConsoleTest : public ::testing::Test {
         worker_(log_.Function(), waits_) {
     temp_.MakeDirectory(std::string(kDataName) + "修仙设置");
     store_.SetClock(timeOfDay_);
+    // Backups land in the temporary folder whatever the system's default is.
+    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, temp_.PathOf("修仙备份"));
   }
 
   void Put(std::string_view file, std::string_view section, std::string_view key,
@@ -66,8 +68,7 @@ class ConsoleTest : public ::testing::Test {
     Put(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey, value);
   }
 
-  // Relative to the temporary folder: the data folder and the default backup root beside
-  // 插件数据.
+  // Relative to the temporary folder: the data folder and the backup root.
   static std::string Data(std::string_view relative) {
     return std::string(kDataName) + std::string(relative);
   }
