@@ -69,7 +69,7 @@ struct Slot {
   std::thread thread;
   bool open = false;            // the window exists or is being made
   HWND window = nullptr;        // set once the window exists
-  bool closeRequested = false;  // CloseSettingsWindow came before the window existed
+  bool closeRequested = false;  // a window still being made is closed as soon as it exists
 };
 Slot& TheSlot() {
   static Slot slot;
