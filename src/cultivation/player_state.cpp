@@ -12,10 +12,6 @@ constexpr std::string_view kPathKey = "修炼方向";
 
 }  // namespace
 
-bool IsMaster(const std::string& player, const std::string& master) {
-  return !master.empty() && player == master;
-}
-
 bool PathChosen(Store& store, const std::string& player) {
   return IsTrue(store.Read(files::kPathChoice, player, kChosenKey));
 }

@@ -10,9 +10,6 @@
 
 namespace yx::cultivation {
 
-// The sender is the master when both numbers are equal texts; an empty master number is nobody.
-bool IsMaster(const std::string& player, const std::string& master);
-
 bool PathChosen(Store& store, const std::string& player);     // 突破选择 已选择 is "真"
 std::string PathOf(Store& store, const std::string& player);  // 突破选择 修炼方向
 bool OnNormalPath(Store& store, const std::string& player);   // 修炼方向 is "正常练气"

@@ -6,6 +6,7 @@
 
 #include "cultivation/player_state.h"
 #include "cultivation/sect_gender_tail.h"
+#include "store/player_registry.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 

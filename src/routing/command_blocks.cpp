@@ -5,27 +5,15 @@
 #include <optional>
 #include <string_view>
 
+#include "cultivation/path_prompt.h"
 #include "ladder/realm_ladder.h"
+#include "store/player_registry.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
 namespace yx {
 
 namespace {
-
-constexpr std::string_view kChoosePathFirstText =
-    "───────────────\r\n"
-    "┃请先选择修炼方向\r\n"
-    "───────────────\r\n"
-    "【选择正常练气】\r\n"
-    "┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n"
-    "───────────────\r\n"
-    "【选择无限练气】\r\n"
-    "┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n"
-    "───────────────\r\n"
-    "┃指令【选择正常练气】\r\n"
-    "┃指令【选择无限练气】\r\n"
-    "───────────────";
 
 constexpr std::string_view kBreakthroughRateHead =
     "────────────\r\n"
@@ -77,7 +65,7 @@ std::string NextStepRateText(CommandCall& c) {
 void BreakthroughBlock(CommandCall& c, PlayerHandler breakthrough) {
   const std::optional<std::string> path = ChosenPath(c);
   if (!path) {
-    c.Reply(kChoosePathFirstText);
+    c.Reply(PathPrompt());
     return;
   }
   if (*path == kNormalPath) {
@@ -92,7 +80,7 @@ void BreakthroughBlock(CommandCall& c, PlayerHandler breakthrough) {
 void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough) {
   const std::optional<std::string> path = ChosenPath(c);
   if (!path) {
-    c.Reply(kChoosePathFirstText);
+    c.Reply(PathPrompt());
     return;
   }
   c.Reply(*path == kNormalPath ? kOneKeyNormalText : kOneKeyUnlimitedText);
@@ -112,9 +100,9 @@ void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHand
 void GrantBlock(CommandCall& c, GrantHandler grant) {
   const std::string_view argument = c.a;
   const size_t colon = argument.find(':');
-  if (colon == std::string_view::npos) {
-    const bool senderIsMaster = !c.m.empty() && c.p == c.m;
-    if (senderIsMaster) {
+  // Without a colon, or with nothing before it, there is no target to grant to.
+  if (colon == std::string_view::npos || colon == 0) {
+    if (IsMaster(c.p, c.m)) {
       c.Reply(std::string(kGrantFormatHead) + std::string(c.word) + std::string(kGrantFormatTail));
     } else {
       c.Reply(grant(c.store, c.a, 0, c.p, c.m));

@@ -33,9 +33,9 @@ void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough);
 void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHandler resolve);
 
 // 赐修为 / 赐灵石: the argument "target:amount" is split at the first two colons (anything after
-// a second colon is dropped) and the amount read as a 64-bit number. Without a colon the
-// pieces do not exist: the master is shown the command's format; anyone else goes to the
-// handler, whose first check refuses every sender but the master.
+// a second colon is dropped) and the amount read as a 64-bit number. Without a colon, or with
+// an empty target, the pieces do not exist: the master is shown the command's format; anyone
+// else goes to the handler, whose first check refuses every sender but the master.
 void GrantBlock(CommandCall& c, GrantHandler grant);
 
 }  // namespace yx

@@ -30,19 +30,12 @@ constexpr std::string_view kClaimSuccessTail =
     "┃灵石：888888\r\n"
     "────────────";
 
-void AddTo(Store& store, std::string_view file, std::string_view section, const std::string& p,
-           int64_t gift) {
-  store.WriteNumber(
-      file, section, p,
-      static_cast<double>(store.ReadInt64(file, section, p)) + static_cast<double>(gift));
-}
-
 }  // namespace
 
 bool GrantCompensation(Store& store, const std::string& p) {
   if (store.Read(files::kCompensation, kSection, p) == kClaimed) return false;
-  AddTo(store, files::kCultivation, files::kCultivationSection, p, kCultivationGift);
-  AddTo(store, files::kStones, files::kStonesSection, p, kStonesGift);
+  store.AddNumber(files::kCultivation, files::kCultivationSection, p, kCultivationGift);
+  store.AddNumber(files::kStones, files::kStonesSection, p, kStonesGift);
   store.Write(files::kCompensation, kSection, p, kClaimed);
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "store/player_registry.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
@@ -42,15 +43,15 @@ int64_t RewardFor(const std::array<int64_t, kTopSectLevel>& table, int32_t level
 
 // The same amount goes to the player's cultivation points and to his spirit stones.
 void PayActivity(Store& store, std::string_view player, int64_t reward) {
-  AddToNumber(store, files::kCultivation, files::kCultivationSection, player,
+  store.AddNumber(files::kCultivation, files::kCultivationSection, player,
               static_cast<double>(reward));
-  AddToNumber(store, files::kStones, files::kStonesSection, player, static_cast<double>(reward));
+  store.AddNumber(files::kStones, files::kStonesSection, player, static_cast<double>(reward));
 }
 
 // Every sign-in and cave practice raises the sect's experience and the member's contribution.
 void CreditSect(Store& store, std::string_view sect, std::string_view player) {
-  AddToNumber(store, files::kSectInfo, sect, files::kSectExpKey, kActivityExp);
-  AddToNumber(store, files::kSectContribution, sect, player, kActivityContribution);
+  store.AddNumber(files::kSectInfo, sect, files::kSectExpKey, kActivityExp);
+  store.AddNumber(files::kSectContribution, sect, player, kActivityContribution);
 }
 
 std::string RewardCard(std::string_view title, int64_t reward) {
@@ -146,10 +147,10 @@ std::string DonateToSect(Store& store, const std::string& player, const std::str
   // Not above a 64-bit balance, so the amount fits.
   const int64_t amount = ParseInt64(argument);
   const std::string sect = SectOf(store, player);
-  AddToNumber(store, files::kStones, files::kStonesSection, player, -static_cast<double>(amount));
-  AddToNumber(store, files::kSectInfo, sect, files::kSectExpKey,
+  store.AddNumber(files::kStones, files::kStonesSection, player, -static_cast<double>(amount));
+  store.AddNumber(files::kSectInfo, sect, files::kSectExpKey,
               static_cast<double>(amount / kStonesPerExp));
-  AddToNumber(store, files::kSectContribution, sect, player, static_cast<double>(amount));
+  store.AddNumber(files::kSectContribution, sect, player, static_cast<double>(amount));
   return "────────────\r\n宗门ID：" + sect +
          "\r\n┃供奉灵石成功\r\n────────────\r\n┃获得宗门经验：" +
          std::to_string(amount / kStonesPerExp) + "\r\n┃获得宗门贡献：" + argument +

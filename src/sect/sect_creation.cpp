@@ -54,7 +54,7 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
   store.Write(files::kPlayerSect, files::kHasSectSection, player, kTrue);
   store.Write(files::kSectInfo, files::kSectCountSection, files::kSectCountKey, sect);
   store.Write(files::kSectApplicants, sect, files::kRequestListKey, "|");
-  AddToNumber(store, files::kStones, files::kStonesSection, player, -kFoundingCost);
+  store.AddNumber(files::kStones, files::kStonesSection, player, -kFoundingCost);
   store.Write(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player, "0");
   const std::string members = store.Read(files::kSectMembers, sect, files::kMemberListKey);
   store.Write(files::kSectMembers, sect, files::kMemberListKey, members + "|" + player + "|");

@@ -67,7 +67,7 @@ void SetMembership(Store& store, std::string_view sect, std::string_view player)
 
 // The sect's side of adding a member: count, office, contribution reset, member list.
 void EnrolInSect(Store& store, std::string_view sect, std::string_view player) {
-  AddToNumber(store, files::kSectInfo, sect, files::kSectSizeKey, 1);
+  store.AddNumber(files::kSectInfo, sect, files::kSectSizeKey, 1);
   store.Write(files::kSectOffice, sect, player, sect_words::kMember);
   store.Write(files::kSectContribution, sect, player, "0");
   store.Write(files::kSectMembers, sect, files::kMemberListKey,
@@ -82,7 +82,7 @@ void RemoveFromSect(Store& store, std::string_view sect, std::string_view player
   store.Write(files::kPlayerSect, files::kHasSectSection, player, "");
   store.Write(files::kPlayerSect, files::kPlayerSectSection, player, "");
   store.DeleteKey(files::kSectOffice, sect, player);
-  AddToNumber(store, files::kSectInfo, sect, files::kSectSizeKey, -1);
+  store.AddNumber(files::kSectInfo, sect, files::kSectSizeKey, -1);
   store.Write(
       files::kSectMembers, sect, files::kMemberListKey,
       pipe_list::RemoveFirst(store.Read(files::kSectMembers, sect, files::kMemberListKey), player));

@@ -54,14 +54,4 @@ std::optional<int64_t> SectLevelExp(int32_t level) {
   return kLevelExp[level < 1 ? 0 : level - 1];
 }
 
-void AddToNumber(Store& store, std::string_view file, std::string_view section,
-                 std::string_view key, double amount) {
-  store.WriteNumber(file, section, key,
-                    static_cast<double>(store.ReadInt64(file, section, key)) + amount);
-}
-
-bool IsMaster(std::string_view sender, std::string_view master) {
-  return !master.empty() && sender == master;
-}
-
 }  // namespace yx

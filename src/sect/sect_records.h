@@ -44,11 +44,4 @@ int32_t SectLevel(Store& store, std::string_view sect);
 // above it). A level below 1, which play never stores, counts as level 1.
 std::optional<int64_t> SectLevelExp(int32_t level);
 
-// Adds `amount` to a stored 64-bit number, computed in double precision like every sum.
-void AddToNumber(Store& store, std::string_view file, std::string_view section,
-                 std::string_view key, double amount);
-
-// The sender is the master: the master's PlayerId is known and equals the sender's.
-bool IsMaster(std::string_view sender, std::string_view master);
-
 }  // namespace yx

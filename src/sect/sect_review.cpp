@@ -7,6 +7,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "store/player_registry.h"
 #include "store/value_rules.h"
 
 namespace yx {

@@ -49,11 +49,6 @@ int32_t CurrentChance(Store& store, const std::string& player, const std::string
   return DuelChance(CultivationOf(store, player), CultivationOf(store, opponent));
 }
 
-void AddCultivation(Store& store, const std::string& player, double amount) {
-  store.WriteNumber(files::kCultivation, files::kCultivationSection, player,
-                    static_cast<double>(CultivationOf(store, player)) + amount);
-}
-
 }  // namespace
 
 int32_t DuelChance(int64_t challenger, int64_t opponent) {
@@ -104,9 +99,10 @@ std::string ResolveDuel(Store& store, const std::string& player, const std::stri
   const bool won = random.InRange(1, 100) <= chance;
   // The winner's gain and the loser's loss are two separate draws, gain first.
   const int32_t gain = random.InRange(kAmountLow, kAmountHigh);
-  AddCultivation(store, won ? player : opponent, gain);
+  store.AddNumber(files::kCultivation, files::kCultivationSection, won ? player : opponent, gain);
   const int32_t loss = random.InRange(kAmountLow, kAmountHigh);
-  AddCultivation(store, won ? opponent : player, -static_cast<double>(loss));
+  store.AddNumber(files::kCultivation, files::kCultivationSection, won ? opponent : player,
+                  -static_cast<double>(loss));
 
   std::string reply = "──────────────\r\n┃你的ID：" + player + "\r\n┃对方ID：" + opponent;
   if (won) {

@@ -4,16 +4,12 @@
 
 #include "social/registered_players.h"
 #include "store/player_files.h"
+#include "store/player_registry.h"
 
 namespace yx {
 namespace {
 
 constexpr std::string_view kNoRight = "你没有权限";
-
-// Nobody is the master while the operator has no PlayerId.
-bool IsMaster(const std::string& player, const std::string& master) {
-  return !master.empty() && player == master;
-}
 
 // The amount without its sign, also for the lowest 64-bit value.
 std::string Magnitude(int64_t amount) {
@@ -22,18 +18,11 @@ std::string Magnitude(int64_t amount) {
   return std::to_string(magnitude);
 }
 
-void AddTo(Store& store, std::string_view file, std::string_view section, std::string_view key,
-           int64_t amount) {
-  store.WriteNumber(file, section, key,
-                    static_cast<double>(store.ReadInt64(file, section, key)) +
-                        static_cast<double>(amount));
-}
-
 std::string GrantToOne(Store& store, std::string_view file, std::string_view section,
                        std::string_view suffix, const std::string& target, int64_t amount,
                        const std::string& player, const std::string& master) {
   if (!IsMaster(player, master)) return std::string(kNoRight);
-  AddTo(store, file, section, target, amount);
+  store.AddNumber(file, section, target, static_cast<double>(amount));
   return "──────────────\r\n┃已给ID：" + target + (amount < 0 ? "\r\n┃扣除了" : "\r\n┃增加了") +
          Magnitude(amount) + std::string(suffix);
 }
@@ -57,7 +46,8 @@ std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& pl
   if (!IsMaster(player, master)) return std::string(kNoRight);
   const int32_t count = RegisteredPlayerCount(store);
   for (int32_t id = 1; id <= count; ++id) {
-    AddTo(store, files::kStones, files::kStonesSection, std::to_string(id), amount);
+    store.AddNumber(files::kStones, files::kStonesSection, std::to_string(id),
+                    static_cast<double>(amount));
   }
   return (amount < 0 ? "已给所有玩家扣除" : "已给所有玩家发放") + Magnitude(amount) + "灵石";
 }

@@ -94,9 +94,7 @@ void DrawOnce(Store& store, Tallies& tallies) {
 }
 
 void AddToBackpack(Store& store, const std::string& player, std::string_view item, int64_t tally) {
-  const int64_t held = store.ReadInt64(backpack::kFile, player, item);
-  store.WriteNumber(backpack::kFile, player, item,
-                    static_cast<double>(held) + static_cast<double>(tally));
+  store.AddNumber(backpack::kFile, player, item, static_cast<double>(tally));
 }
 
 void AppendPrize(std::string& reply, std::string_view piece, int64_t tally) {
@@ -129,10 +127,8 @@ std::string DrawTreasure(Store& store, const std::string& player, const std::str
   AddToBackpack(store, player, backpack::kCrystalBall, tallies.crystalBalls);
   AddToBackpack(store, player, backpack::kRabbit, tallies.rabbits);
   AddToBackpack(store, player, backpack::kLuckyCoin, tallies.luckyCoins);
-  const int64_t cultivation =
-      store.ReadInt64(files::kCultivation, files::kCultivationSection, player);
-  store.WriteNumber(files::kCultivation, files::kCultivationSection, player,
-                    static_cast<double>(cultivation) + static_cast<double>(tallies.cultivation));
+  store.AddNumber(files::kCultivation, files::kCultivationSection, player,
+                  static_cast<double>(tallies.cultivation));
 
   std::string reply(kHeader);
   AppendPrize(reply, "\r\n┃获得『一束鲜花』*", tallies.bouquets);

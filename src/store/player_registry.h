@@ -16,4 +16,10 @@ bool RegisterPlayer(Store& store, std::string_view openId);
 // The PlayerId stored for the identifier; "" when none (or when openId is empty).
 std::string PlayerIdOf(Store& store, std::string_view openId);
 
+// The sender is the master when the two PlayerIds are equal texts; while the operator has no
+// PlayerId nobody is.
+inline bool IsMaster(std::string_view player, std::string_view master) {
+  return !master.empty() && player == master;
+}
+
 }  // namespace yx

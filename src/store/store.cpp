@@ -137,6 +137,11 @@ bool Store::WriteNumber(std::string_view file, std::string_view section, std::st
   return Write(file, section, key, IntegerText(value));
 }
 
+bool Store::AddNumber(std::string_view file, std::string_view section, std::string_view key,
+                      double amount) {
+  return WriteNumber(file, section, key, static_cast<double>(ReadInt64(file, section, key)) + amount);
+}
+
 void Store::DeleteKey(std::string_view file, std::string_view section, std::string_view key) {
   std::optional<GbkNames> names = WritableNames(section, key);
   if (!names) return;

@@ -61,6 +61,10 @@ class Store {
   // Writes a number computed in double precision as integer text (fraction dropped).
   bool WriteNumber(std::string_view file, std::string_view section, std::string_view key,
                    double value);
+  // Adds `amount` to the value read as a 64-bit number (missing reads 0) and writes the sum,
+  // computed in double precision like every sum of the game.
+  bool AddNumber(std::string_view file, std::string_view section, std::string_view key,
+                 double amount);
   // Removes the key's line. Missing file: nothing happens. Missing section: an empty section
   // header is left behind (as the private-profile marker method does).
   void DeleteKey(std::string_view file, std::string_view section, std::string_view key);
