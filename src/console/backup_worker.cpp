@@ -21,7 +21,8 @@ struct BackupWorker::Run {
 };
 
 bool IsBackupSwitchOn(Store& store) {
-  return IsTrue(store.Read(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey));
+  return IsTrue(
+      store.Read(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey));
 }
 
 BackupWorker::BackupWorker(LogFunction log, std::shared_ptr<WaitClock> clock)

@@ -18,11 +18,7 @@
 
 namespace yx {
 
-// The switch, in files::kBackupSwitch: "真" while the backup is on.
-inline constexpr std::string_view kBackupSwitchSection = "修仙备份";
-inline constexpr std::string_view kBackupSwitchKey = "状态";
-
-// Whether the switch is on, as the transaction sees it.
+// Whether the switch (files::kBackupSwitch) is on, as the transaction sees it.
 bool IsBackupSwitchOn(Store& store);
 
 inline constexpr std::string_view kBackupStartedLine = "『修仙备份』→启动了一个循环线程！";

@@ -35,8 +35,8 @@ bool SettingsPanel::SaveEntry(size_t index, std::string_view text) const {
 }
 
 bool SettingsPanel::SetBackup(bool on) const {
-  bool saved = WriteOne(*store_, files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey,
-                        on ? kTrue : kFalse);
+  bool saved = WriteOne(*store_, files::kBackupSwitch, files::kBackupSwitchSection,
+                        files::kBackupSwitchKey, on ? kTrue : kFalse);
   if (on) {
     return saved && worker_->Start(*store_);
   }

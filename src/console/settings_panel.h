@@ -28,10 +28,10 @@ struct SettingsEntry {
 };
 
 inline constexpr std::array<SettingsEntry, 4> kSettingsEntries{{
-    {"获得修为下限", files::kPracticeReward, "获得修为", "下限"},
-    {"获得修为上限", files::kPracticeReward, "获得修为", "上限"},
-    {"获得灵石下限", files::kMiningReward, "获得灵石", "下限"},
-    {"获得灵石上限", files::kMiningReward, "获得灵石", "上限"},
+    {"获得修为下限", files::kPracticeReward, files::kPracticeRewardSection, files::kRewardLowKey},
+    {"获得修为上限", files::kPracticeReward, files::kPracticeRewardSection, files::kRewardHighKey},
+    {"获得灵石下限", files::kMiningReward, files::kMiningRewardSection, files::kRewardLowKey},
+    {"获得灵石上限", files::kMiningReward, files::kMiningRewardSection, files::kRewardHighKey},
 }};
 
 inline constexpr std::string_view kSettingsTitle = "云岫问道录";

@@ -6,8 +6,8 @@
 
 #include "cultivation/player_state.h"
 #include "cultivation/sect_gender_tail.h"
-#include "store/player_registry.h"
 #include "store/player_files.h"
+#include "store/player_registry.h"
 #include "store/value_rules.h"
 
 namespace yx {
@@ -33,11 +33,11 @@ struct FileSection {
   std::string_view section;
 };
 // Cooldown stamps, keyed by PlayerId.
-constexpr FileSection kPracticeCooldown{files::kPracticeCooldown, "修炼CD"};
-constexpr FileSection kMiningCooldown{files::kMiningCooldown, "开采CD"};
+constexpr FileSection kPracticeCooldown{files::kPracticeCooldown, files::kPracticeCooldownSection};
+constexpr FileSection kMiningCooldown{files::kMiningCooldown, files::kMiningCooldownSection};
 // The operator's reward ranges, keys 下限 and 上限.
-constexpr FileSection kPracticeReward{files::kPracticeReward, "获得修为"};
-constexpr FileSection kMiningReward{files::kMiningReward, "获得灵石"};
+constexpr FileSection kPracticeReward{files::kPracticeReward, files::kPracticeRewardSection};
+constexpr FileSection kMiningReward{files::kMiningReward, files::kMiningRewardSection};
 
 // The refusal that comes before any reward: seclusion first, then the cooldown.
 std::optional<std::string> Refusal(Store& store, const std::string& player,
@@ -54,8 +54,10 @@ std::optional<std::string> Refusal(Store& store, const std::string& player,
 
 // Bounds missing from the file default to 2500 .. 5000; they are 32-bit values.
 int32_t DrawReward(Store& store, const FileSection& range) {
-  const int32_t low = ParseInt32(store.Read(range.file, range.section, "下限", "2500"));
-  const int32_t high = ParseInt32(store.Read(range.file, range.section, "上限", "5000"));
+  const int32_t low = ParseInt32(
+      store.Read(range.file, range.section, files::kRewardLowKey, files::kDefaultRewardLow));
+  const int32_t high = ParseInt32(
+      store.Read(range.file, range.section, files::kRewardHighKey, files::kDefaultRewardHigh));
   return store.random().InRange(low, high);
 }
 

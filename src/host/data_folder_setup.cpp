@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "store/player_files.h"
+#include "store/value_rules.h"
 
 namespace yx {
 namespace {
@@ -20,11 +21,15 @@ struct DefaultEntry {
 
 // In the order they are written; a file already present keeps all of its entries.
 constexpr std::array<DefaultEntry, 5> kDefaultSettings = {{
-    {files::kPracticeReward, "获得修为", "下限", "2500"},
-    {files::kPracticeReward, "获得修为", "上限", "5000"},
-    {files::kMiningReward, "获得灵石", "下限", "2500"},
-    {files::kMiningReward, "获得灵石", "上限", "5000"},
-    {files::kBackupSwitch, "修仙备份", "状态", "假"},
+    {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardLowKey,
+     files::kDefaultRewardLow},
+    {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardHighKey,
+     files::kDefaultRewardHigh},
+    {files::kMiningReward, files::kMiningRewardSection, files::kRewardLowKey,
+     files::kDefaultRewardLow},
+    {files::kMiningReward, files::kMiningRewardSection, files::kRewardHighKey,
+     files::kDefaultRewardHigh},
+    {files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey, kFalse},
 }};
 
 }  // namespace
@@ -53,7 +58,7 @@ bool PrepareDataFolder(IniStore& store) {
 
 std::string ReadMasterOpenId(IniStore& store) {
   Store data = store.Open();
-  return data.Read(files::kMaster, "主人ID", "主人ID");
+  return data.Read(files::kMaster, files::kMasterSection, files::kMasterKey);
 }
 
 }  // namespace yx

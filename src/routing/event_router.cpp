@@ -59,7 +59,7 @@ void ClaimByButton(const RouteContext& ctx, const std::string& group, const std:
     const std::string p = PlayerIdOf(store, user);
     if (!known) {
       outbox.SendGroupText(group, std::string(kInitialisingText), "0");
-      store.Write(files::kPracticeCooldown, "修炼CD", p, "0");
+      store.Write(files::kPracticeCooldown, files::kPracticeCooldownSection, p, "0");
     }
     if (GrantCompensation(store, p)) {
       outbox.AnswerInteraction(interactionId, kGranted);

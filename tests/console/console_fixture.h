@@ -65,7 +65,7 @@ class ConsoleTest : public ::testing::Test {
     return store_.Open().Read(file, section, key);
   }
   void SetSwitch(std::string_view value) {
-    Put(files::kBackupSwitch, kBackupSwitchSection, kBackupSwitchKey, value);
+    Put(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey, value);
   }
 
   // Relative to the temporary folder: the data folder and the backup root.
