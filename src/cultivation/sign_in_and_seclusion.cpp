@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "cultivation/player_state.h"
-#include "store/player_registry.h"
 #include "store/player_files.h"
+#include "store/player_registry.h"
 #include "store/value_rules.h"
 
 namespace yx {

@@ -7,8 +7,8 @@
 
 #include "cultivation/path_prompt.h"
 #include "ladder/realm_ladder.h"
-#include "store/player_registry.h"
 #include "store/player_files.h"
+#include "store/player_registry.h"
 #include "store/value_rules.h"
 
 namespace yx {

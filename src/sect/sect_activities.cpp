@@ -6,8 +6,8 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
-#include "store/player_registry.h"
 #include "store/player_files.h"
+#include "store/player_registry.h"
 #include "store/value_rules.h"
 
 namespace yx {
@@ -44,7 +44,7 @@ int64_t RewardFor(const std::array<int64_t, kTopSectLevel>& table, int32_t level
 // The same amount goes to the player's cultivation points and to his spirit stones.
 void PayActivity(Store& store, std::string_view player, int64_t reward) {
   store.AddNumber(files::kCultivation, files::kCultivationSection, player,
-              static_cast<double>(reward));
+                  static_cast<double>(reward));
   store.AddNumber(files::kStones, files::kStonesSection, player, static_cast<double>(reward));
 }
 
@@ -149,7 +149,7 @@ std::string DonateToSect(Store& store, const std::string& player, const std::str
   const std::string sect = SectOf(store, player);
   store.AddNumber(files::kStones, files::kStonesSection, player, -static_cast<double>(amount));
   store.AddNumber(files::kSectInfo, sect, files::kSectExpKey,
-              static_cast<double>(amount / kStonesPerExp));
+                  static_cast<double>(amount / kStonesPerExp));
   store.AddNumber(files::kSectContribution, sect, player, static_cast<double>(amount));
   return "────────────\r\n宗门ID：" + sect +
          "\r\n┃供奉灵石成功\r\n────────────\r\n┃获得宗门经验：" +

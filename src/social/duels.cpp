@@ -10,8 +10,8 @@ namespace yx {
 namespace {
 
 constexpr std::string_view kCooldownFile = "切磋CD.ini";
-constexpr std::string_view kChallengedSection = "切磋时间";    // the challenger's last duel
-constexpr std::string_view kProtectedSection = "被切磋时间";   // the last time one was challenged
+constexpr std::string_view kChallengedSection = "切磋时间";   // the challenger's last duel
+constexpr std::string_view kProtectedSection = "被切磋时间";  // the last time one was challenged
 constexpr int64_t kCooldownSeconds = 60;
 constexpr int64_t kProtectionSeconds = 300;
 constexpr int64_t kMinimumCultivation = 5000;

@@ -13,8 +13,8 @@ constexpr std::string_view kNoRight = "你没有权限";
 
 // The amount without its sign, also for the lowest 64-bit value.
 std::string Magnitude(int64_t amount) {
-  const uint64_t magnitude = amount < 0 ? 0 - static_cast<uint64_t>(amount)
-                                        : static_cast<uint64_t>(amount);
+  const uint64_t magnitude =
+      amount < 0 ? 0 - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
   return std::to_string(magnitude);
 }
 

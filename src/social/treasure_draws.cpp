@@ -21,8 +21,7 @@ constexpr int64_t kCultivationPrize = 2000;
 constexpr std::string_view kTooFewStones =
     "────────────\r\n┃你的灵石不足\r\n┃需要5000灵石\r\n────────────";
 // The header names the single draw for every command: players know the reply by it.
-constexpr std::string_view kHeader =
-    "━━━━━━━━━━━━━━\r\n┃藏宝阁单抽获得奖励：━━━━━━━━━━━━━━";
+constexpr std::string_view kHeader = "━━━━━━━━━━━━━━\r\n┃藏宝阁单抽获得奖励：━━━━━━━━━━━━━━";
 constexpr std::string_view kLineEnd = "\r\n──────────────";
 
 struct Tallies {
@@ -49,7 +48,8 @@ std::string PoolText(double value) {
 // Pays `share` of the pool's integer part and leaves the rest, fraction included.
 void PayPoolShare(Store& store, double share, Tallies& tallies) {
   const double coins = static_cast<double>(PoolCoins(store));
-  tallies.luckyCoins = static_cast<int64_t>(static_cast<double>(tallies.luckyCoins) + coins * share);
+  tallies.luckyCoins =
+      static_cast<int64_t>(static_cast<double>(tallies.luckyCoins) + coins * share);
   store.Write(kPoolFile, kPoolSection, kPoolKey, PoolText(coins - coins * share));
 }
 

@@ -139,7 +139,8 @@ bool Store::WriteNumber(std::string_view file, std::string_view section, std::st
 
 bool Store::AddNumber(std::string_view file, std::string_view section, std::string_view key,
                       double amount) {
-  return WriteNumber(file, section, key, static_cast<double>(ReadInt64(file, section, key)) + amount);
+  return WriteNumber(file, section, key,
+                     static_cast<double>(ReadInt64(file, section, key)) + amount);
 }
 
 void Store::DeleteKey(std::string_view file, std::string_view section, std::string_view key) {

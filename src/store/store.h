@@ -77,8 +77,8 @@ class Store {
   LocalDateTime Now();
   std::string UnixTimeText();  // seconds since the UTC+8 epoch, decimal
   int64_t UnixTime();
-  std::string DayKey();        // "2024-10-7"
-  Random& random();            // the calling thread's generator
+  std::string DayKey();  // "2024-10-7"
+  Random& random();      // the calling thread's generator
 
   // Writes every changed file (temporaries first, then renames). Afterwards the Store is
   // empty again and may be used for further work under the same lock.
