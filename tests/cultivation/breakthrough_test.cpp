@@ -64,7 +64,7 @@ class BreakthroughTest : public CultivationTest {
 };
 
 TEST_F(BreakthroughTest, WithoutAPathOnlyThePromptIsAnswered) {
-  SetPoints("1", "100000");
+  SetCultivation("1", "100000");
   const auto before = Snapshot();
   EXPECT_EQ(Attempt(), kPathPrompt);
   EXPECT_EQ(PathPrompt(), kPathPrompt);
@@ -113,13 +113,13 @@ TEST_F(BreakthroughTest, PathIsChosenOnceAndForAll) {
 
 TEST_F(BreakthroughTest, FirstStepAlwaysSucceedsAndSpendsNothing) {
   Run([](Store& s) { return ChooseNormalPath(s, "1", ""); });
-  SetPoints("1", "500");
+  SetCultivation("1", "500");
   for (int32_t roll : {1, 100}) {
     Set(files::kRealm, files::kRealmSection, "1", "0");
     ForceRoll(roll);
     EXPECT_EQ(Attempt(), Succeeded("练气初期"));
     EXPECT_EQ(Realm("1"), "1");
-    EXPECT_EQ(Points("1"), "500");
+    EXPECT_EQ(Cultivation("1"), "500");
   }
 }
 
@@ -129,13 +129,13 @@ TEST_F(BreakthroughTest, ForcedRollDecidesAgainstTheStepRate) {
   ForceRoll(60);
   EXPECT_EQ(Attempt(), Succeeded("渡劫期1重"));
   EXPECT_EQ(Realm("1"), "41");
-  EXPECT_EQ(Points("1"), "165000");
+  EXPECT_EQ(Cultivation("1"), "165000");
 
   SetPlayer("1", "正常练气", "40", "165000");
   ForceRoll(61);
   EXPECT_EQ(Attempt(), Failed("100", "大乘巅峰"));
   EXPECT_EQ(Realm("1"), "40");
-  EXPECT_EQ(Points("1"), "164900");
+  EXPECT_EQ(Cultivation("1"), "164900");
 }
 
 TEST_F(BreakthroughTest, UnlimitedLayerSucceedsWithSixtyPercent) {
@@ -143,13 +143,13 @@ TEST_F(BreakthroughTest, UnlimitedLayerSucceedsWithSixtyPercent) {
   ForceRoll(60);
   EXPECT_EQ(Attempt(), UnlimitedSucceeded("1"));
   EXPECT_EQ(Realm("1"), "1001");
-  EXPECT_EQ(Points("1"), "3000");
+  EXPECT_EQ(Cultivation("1"), "3000");
 
   SetPlayer("1", "无限练气", "1000", "3000");
   ForceRoll(61);
   EXPECT_EQ(Attempt(), UnlimitedFailed("0"));
   EXPECT_EQ(Realm("1"), "1000");
-  EXPECT_EQ(Points("1"), "2700");
+  EXPECT_EQ(Cultivation("1"), "2700");
 }
 
 TEST_F(BreakthroughTest, RefusalsRollNothingAndWriteNothing) {
@@ -187,7 +187,7 @@ TEST_F(BreakthroughTest, IndexBelowTheLadderShowsAnEmptyName) {
   SetPlayer("1", "正常练气", "-3", "100");
   EXPECT_EQ(Attempt(), Failed("0", ""));
   EXPECT_EQ(Realm("1"), "-3");
-  EXPECT_EQ(Points("1"), "100");
+  EXPECT_EQ(Cultivation("1"), "100");
 }
 
 }  // namespace

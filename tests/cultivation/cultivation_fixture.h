@@ -1,5 +1,5 @@
-// A fresh data folder with a clock that stands still, for the cultivation handler tests. Every
-// command runs in a transaction of its own and is committed, as the router runs it.
+// The data folder for the cultivation handler tests, the players' path and realm, a snapshot of
+// every file, and ways to force the handlers' dice.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,55 +10,26 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "store/clock.h"
 #include "store/player_files.h"
 #include "store/random.h"
 #include "store/store.h"
+#include "support/store_fixture.h"
 #include "support/temp_dir.h"
 
 namespace yx::test {
 
-class CultivationTest : public ::testing::Test {
+class CultivationTest : public StoreFixture {
  protected:
   // The data folder as the plug-in leaves it when enabled: its four subfolders exist.
-  CultivationTest() : store_(dir_.path()) {
+  CultivationTest() {
     for (const char* folder : {"修仙宗门", "修仙设置", "修仙好友", "修仙补偿"}) {
       dir_.MakeDirectory(folder);
     }
-    store_.SetClock(clock_);
   }
 
-  using Handler = std::function<std::string(Store&)>;
-
-  // Runs one command and commits it.
-  std::string Run(const Handler& handler) {
-    Store store = store_.Open();
-    std::string reply = handler(store);
-    EXPECT_TRUE(store.Commit().ok);
-    return reply;
-  }
-
-  std::string Get(std::string_view file, std::string_view section, std::string_view key) {
-    Store store = store_.Open();
-    return store.Read(file, section, key);
-  }
-  void Set(std::string_view file, std::string_view section, std::string_view key,
-           std::string_view value) {
-    Store store = store_.Open();
-    ASSERT_TRUE(store.Write(file, section, key, value));
-    ASSERT_TRUE(store.Commit().ok);
-  }
-
-  std::string Points(const std::string& player) {
-    return Get(files::kCultivation, files::kCultivationSection, player);
-  }
-  void SetPoints(const std::string& player, std::string_view points) {
-    Set(files::kCultivation, files::kCultivationSection, player, points);
-  }
   std::string Realm(const std::string& player) {
     return Get(files::kRealm, files::kRealmSection, player);
   }
@@ -68,7 +39,7 @@ class CultivationTest : public ::testing::Test {
     Set(files::kPathChoice, player, "已选择", "真");
     Set(files::kPathChoice, player, "修炼方向", path);
     Set(files::kRealm, files::kRealmSection, player, realm);
-    SetPoints(player, points);
+    SetCultivation(player, points);
   }
 
   // Every file of the data folder with its bytes, to show that a refused command wrote nothing.
@@ -81,11 +52,6 @@ class CultivationTest : public ::testing::Test {
     }
     return files;
   }
-
-  TempDir dir_;
-  std::shared_ptr<ManualClock> clock_ =
-      std::make_shared<ManualClock>(LocalDateTime{2024, 10, 7, 12, 0, 0, 0});
-  IniStore store_;
 };
 
 // The first generator state, counting from 1, from which `rolls` holds, so that a test can

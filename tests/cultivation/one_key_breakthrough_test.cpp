@@ -89,7 +89,7 @@ class OneKeyBreakthroughTest : public CultivationTest {
   std::string OneKey() {
     return Run([](Store& s) { return OneKeyBreakthrough(s, "1", ""); });
   }
-  int64_t PointsNow() { return ParseInt64(Points("1")); }
+  int64_t PointsNow() { return ParseInt64(Cultivation("1")); }
   int64_t RealmNow() { return ParseInt64(Realm("1")); }
 };
 
@@ -100,7 +100,7 @@ TEST_F(OneKeyBreakthroughTest, WithoutAPathOnlyThePromptIsAnswered) {
 TEST_F(OneKeyBreakthroughTest, UnlimitedShortfallWritesTheValuesBackUnchanged) {
   SetPlayer("1", "无限练气", "1000", "2999");
   EXPECT_EQ(OneKey(), Shortfall("1"));
-  EXPECT_EQ(Points("1"), "2999");
+  EXPECT_EQ(Cultivation("1"), "2999");
   EXPECT_EQ(Realm("1"), "1000");
 }
 
@@ -109,13 +109,13 @@ TEST_F(OneKeyBreakthroughTest, UnlimitedSingleAttemptEitherWay) {
   Random::ThisThread().Seed(FirstAttempt(true, 60));
   EXPECT_EQ(OneKey(), UnlimitedSummary(1, 3000, {1, 0, 0}));
   EXPECT_EQ(Realm("1"), "1001");
-  EXPECT_EQ(Points("1"), "3000");
+  EXPECT_EQ(Cultivation("1"), "3000");
 
   SetPlayer("1", "无限练气", "1000", "3000");
   Random::ThisThread().Seed(FirstAttempt(false, 60));
   EXPECT_EQ(OneKey(), UnlimitedSummary(0, 300, {0, 1, 300}));
   EXPECT_EQ(Realm("1"), "1000");
-  EXPECT_EQ(Points("1"), "2700");
+  EXPECT_EQ(Cultivation("1"), "2700");
 }
 
 TEST_F(OneKeyBreakthroughTest, UnlimitedLongRunKeepsTheAnnouncedChance) {
@@ -162,7 +162,7 @@ TEST_F(OneKeyBreakthroughTest, NormalStopsWhenThePointsRunShort) {
   SetPlayer("1", "正常练气", "1", "1375");
   Random::ThisThread().Seed(FirstAttempt(false, 95));
   EXPECT_EQ(OneKey(), NormalSummary("练气初期", 80, {0, 1, 80}));
-  EXPECT_EQ(Points("1"), "1295");
+  EXPECT_EQ(Cultivation("1"), "1295");
 }
 
 TEST_F(OneKeyBreakthroughTest, NormalStopsOneRollAfterEnteringTheTribulation) {
@@ -200,7 +200,7 @@ TEST_F(OneKeyBreakthroughTest, NormalIndexBelowTheLadderEndsWithoutAnAttempt) {
   SetPlayer("1", "正常练气", "-4", "5000");
   EXPECT_EQ(OneKey(), Shortfall("0"));
   EXPECT_EQ(Realm("1"), "-4");
-  EXPECT_EQ(Points("1"), "5000");
+  EXPECT_EQ(Cultivation("1"), "5000");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(PracticeAndMiningTest, MasterMayRepeatWithinTheSameSecond) {
                 std::string::npos);
     }
   }
-  EXPECT_EQ(Points("1"), "6000");
+  EXPECT_EQ(Cultivation("1"), "6000");
   EXPECT_EQ(Get(files::kStones, files::kStonesSection, "1"), "6000");
 }
 
@@ -111,7 +111,7 @@ TEST_F(PracticeAndMiningTest, SeclusionIsReportedBeforeTheCooldown) {
 
 TEST_F(PracticeAndMiningTest, EqualBoundsGiveThatRewardAndTheCardsOfANewPlayer) {
   FixRewards("3000");
-  SetPoints("1", "100");
+  SetCultivation("1", "100");
   EXPECT_EQ(Run([](Store& s) { return Practice(s, "1", ""); }),
             PracticeCard("1", 3000, "无", "3100", Tail(kNoSectLines, "未设置")));
   EXPECT_EQ(Run([](Store& s) { return Mine(s, "1", ""); }),

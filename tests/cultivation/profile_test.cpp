@@ -24,7 +24,7 @@ std::string Card(const std::string& player, const std::string& points, const std
 using ProfileTest = CultivationTest;
 
 TEST_F(ProfileTest, FreshPlayerShowsZeroBalancesAndNoRealm) {
-  SetPoints("1", "0");
+  SetCultivation("1", "0");
   Set(files::kStones, files::kStonesSection, "1", "0");
   const auto before = Snapshot();
   EXPECT_EQ(Run([](Store& s) { return ShowProfile(s, "1", ""); }), Card("1", "0", "0", "无"));
@@ -38,7 +38,7 @@ TEST_F(ProfileTest, LookupShowsAnyRegisteredPlayer) {
 }
 
 TEST_F(ProfileTest, LookupRefusesWhatIsNoRegisteredNumber) {
-  SetPoints("2", "0");
+  SetCultivation("2", "0");
   const auto before = Snapshot();
   for (const char* argument : {"", "9", "abc", "02"}) {
     SCOPED_TRACE(argument);

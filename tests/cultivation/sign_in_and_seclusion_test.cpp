@@ -25,9 +25,6 @@ class SignInAndSeclusionTest : public CultivationTest {
   std::string SignInAs(const std::string& player, const std::string& master) {
     return Run([&](Store& s) { return SignIn(s, player, master); });
   }
-  std::string Stones(const std::string& player) {
-    return Get(files::kStones, files::kStonesSection, player);
-  }
   std::string Seclusion() { return Get(files::kSeclusion, files::kSeclusionSection, "1"); }
   std::string StartTime() { return Get(files::kSeclusionTime, "1", "闭关时间"); }
   int64_t Now() { return SecondsSinceEpoch(clock_->Now()); }
@@ -36,7 +33,7 @@ class SignInAndSeclusionTest : public CultivationTest {
 TEST_F(SignInAndSeclusionTest, SignInOncePerCalendarDay) {
   clock_->Set({2024, 10, 7, 23, 59, 0, 0});
   EXPECT_EQ(SignInAs("1", ""), SignedIn("1"));
-  EXPECT_EQ(Points("1"), "18888");
+  EXPECT_EQ(Cultivation("1"), "18888");
   EXPECT_EQ(Stones("1"), "18888");
   EXPECT_EQ(Get(files::kSignIn, "2024-10-7", "1"), "真");
 
@@ -46,7 +43,7 @@ TEST_F(SignInAndSeclusionTest, SignInOncePerCalendarDay) {
 
   clock_->Set({2024, 10, 8, 0, 1, 0, 0});
   EXPECT_EQ(SignInAs("1", ""), SignedIn("1"));
-  EXPECT_EQ(Points("1"), "37776");
+  EXPECT_EQ(Cultivation("1"), "37776");
 }
 
 TEST_F(SignInAndSeclusionTest, MasterSignsInAnyNumberOfTimes) {
@@ -123,7 +120,7 @@ TEST_F(SignInAndSeclusionTest, GainIsPaidPerWholeHourUpTo48) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hours);
-    SetPoints("1", "100");
+    SetCultivation("1", "100");
     Set(files::kSeclusion, files::kSeclusionSection, "1", "真");
     Set(files::kSeclusionTime, "1", "闭关时间", std::to_string(Now() - c.seconds));
 
@@ -136,7 +133,7 @@ TEST_F(SignInAndSeclusionTest, GainIsPaidPerWholeHourUpTo48) {
     EXPECT_EQ(Run([](Store& s) { return EndSeclusion(s, "1", ""); }),
               "────────────\r\n┃闭关结束，你闭关了" + (c.hours + c.ended));
     EXPECT_EQ(Seclusion(), "假");
-    EXPECT_EQ(Points("1"), c.points);
+    EXPECT_EQ(Cultivation("1"), c.points);
   }
 }
 

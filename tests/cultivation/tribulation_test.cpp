@@ -99,7 +99,7 @@ TEST_F(TribulationTest, RefusalsInTheirOrderWriteNothing) {
       SetPlayer("1", c.path, c.realm, c.points);
     } else {
       Set(files::kRealm, files::kRealmSection, "1", c.realm);
-      SetPoints("1", c.points);
+      SetCultivation("1", c.points);
       Set(files::kPathChoice, "1", "已选择", "假");
     }
     const auto before = Snapshot();
@@ -131,7 +131,7 @@ TEST_F(TribulationTest, SuccessLeadsToTheNextStepOrTheChosenBranch) {
     Random::ThisThread().Seed(DiceThat(true, 1).state);
     EXPECT_EQ(Tribulate(), Succeeded(c.name));
     EXPECT_EQ(Realm("1"), c.target);
-    EXPECT_EQ(Points("1"), "300000");
+    EXPECT_EQ(Cultivation("1"), "300000");
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(TribulationTest, FailureCostsADrawnLossAndKeepsTheRealm) {
     Random::ThisThread().Seed(dice.state);
     EXPECT_EQ(Tribulate(), Failed(dice.lost, c.name));
     EXPECT_EQ(Realm("1"), c.realm);
-    EXPECT_EQ(Points("1"), std::to_string(300000 - dice.lost));
+    EXPECT_EQ(Cultivation("1"), std::to_string(300000 - dice.lost));
   }
 }
 

@@ -9,29 +9,17 @@
 
 #include "ladder/realm_ladder.h"
 #include "routing/chat.h"
+#include "routing/expected_replies.h"
 #include "routing/recording_sender.h"
 #include "store/player_files.h"
-#include "support/temp_dir.h"
+#include "support/store_fixture.h"
 
 namespace yx {
 namespace {
 
 using test::GroupCall;
 using test::HostCall;
-
-constexpr std::string_view kChoosePathFirstText =
-    "───────────────\r\n"
-    "┃请先选择修炼方向\r\n"
-    "───────────────\r\n"
-    "【选择正常练气】\r\n"
-    "┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n"
-    "───────────────\r\n"
-    "【选择无限练气】\r\n"
-    "┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n"
-    "───────────────\r\n"
-    "┃指令【选择正常练气】\r\n"
-    "┃指令【选择无限练气】\r\n"
-    "───────────────";
+using test::kChoosePathFirstText;
 
 constexpr std::string_view kOneKeyNormalText =
     "────────────\r\n"
@@ -83,16 +71,10 @@ std::string RecordGrant(Store&, const std::string& target, int64_t amount, const
   return !m.empty() && p == m ? "已赐" : "你没有权限";
 }
 
-class CommandBlocks : public ::testing::Test {
+class CommandBlocks : public test::StoreFixture {
  protected:
   CommandBlocks() { handlerCalls.clear(); }
 
-  void Set(std::string_view file, std::string_view section, std::string_view key,
-           std::string_view value) {
-    Store store = data_.Open();
-    store.Write(file, section, key, value);
-    ASSERT_TRUE(store.Commit().ok);
-  }
   void ChoosePath(std::string_view path) {
     Set(files::kPathChoice, "3", "已选择", "真");
     Set(files::kPathChoice, "3", "修炼方向", path);
@@ -101,8 +83,8 @@ class CommandBlocks : public ::testing::Test {
   // Runs the block for player 3 (the master is 1 unless given) in a group and returns what it
   // sent, in order.
   template <typename Block>
-  std::vector<HostCall> Run(Block block, std::string a = "", std::string m = "1",
-                            std::string p = "3", std::string_view word = "") {
+  std::vector<HostCall> RunBlock(Block block, std::string a = "", std::string m = "1",
+                                 std::string p = "3", std::string_view word = "") {
     Store store = data_.Open();
     Chat chat(ChatKind::kGroup, "g1", "m1", host_);
     CommandCall call{store, p, m, a, word, chat};
@@ -110,8 +92,6 @@ class CommandBlocks : public ::testing::Test {
     return host_.Take();
   }
 
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
   test::RecordingSender host_;
 };
 
@@ -126,51 +106,52 @@ TEST_F(CommandBlocks, BreakthroughWithoutAChosenPathOnlyPrompts) {
   for (std::string_view chosen : {"", "假", "true"}) {
     if (!chosen.empty()) Set(files::kPathChoice, "3", "已选择", chosen);
     Set(files::kPathChoice, "3", "修炼方向", kNormalPath);
-    EXPECT_EQ(Run(Breakthrough), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
-    EXPECT_EQ(Run(OneKey), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
+    EXPECT_EQ(RunBlock(Breakthrough), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
+    EXPECT_EQ(RunBlock(OneKey), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
   }
   EXPECT_TRUE(handlerCalls.empty());
 }
 
 TEST_F(CommandBlocks, BreakthroughOnTheNormalPathShowsTheNextStepsRate) {
   ChoosePath(kNormalPath);
-  EXPECT_EQ(Run(Breakthrough),
+  EXPECT_EQ(RunBlock(Breakthrough),
             (std::vector<HostCall>{Sent(BreakthroughStatus(100)), Sent("突破结果")}));
   EXPECT_EQ(handlerCalls, std::vector<std::string>{"Breakthrough 3 1"});
 
   Set(files::kRealm, files::kRealmSection, "3", "7");
-  EXPECT_EQ(Run(Breakthrough)[0], Sent(BreakthroughStatus(StepRate(8))));
+  EXPECT_EQ(RunBlock(Breakthrough)[0], Sent(BreakthroughStatus(StepRate(8))));
 }
 
 TEST_F(CommandBlocks, BreakthroughPastTheLadderShowsRateZero) {
   ChoosePath(kNormalPath);
   for (std::string_view realm : {"500", "2147483647", "99999999999"}) {
     Set(files::kRealm, files::kRealmSection, "3", realm);
-    EXPECT_EQ(Run(Breakthrough)[0], Sent(BreakthroughStatus(0))) << realm;
+    EXPECT_EQ(RunBlock(Breakthrough)[0], Sent(BreakthroughStatus(0))) << realm;
   }
 }
 
 TEST_F(CommandBlocks, BreakthroughOnTheUnlimitedPathShowsSixtyPercent) {
   ChoosePath(kUnlimitedPath);
-  EXPECT_EQ(Run(Breakthrough),
+  EXPECT_EQ(RunBlock(Breakthrough),
             (std::vector<HostCall>{Sent(kBreakthroughUnlimitedText), Sent("突破结果")}));
 }
 
 TEST_F(CommandBlocks, OneKeyBreakthroughStatusByPath) {
   ChoosePath(kNormalPath);
-  EXPECT_EQ(Run(OneKey), (std::vector<HostCall>{Sent(kOneKeyNormalText), Sent("突破结果")}));
+  EXPECT_EQ(RunBlock(OneKey), (std::vector<HostCall>{Sent(kOneKeyNormalText), Sent("突破结果")}));
   ChoosePath(kUnlimitedPath);
-  EXPECT_EQ(Run(OneKey), (std::vector<HostCall>{Sent(kOneKeyUnlimitedText), Sent("突破结果")}));
+  EXPECT_EQ(RunBlock(OneKey),
+            (std::vector<HostCall>{Sent(kOneKeyUnlimitedText), Sent("突破结果")}));
   EXPECT_EQ(handlerCalls, (std::vector<std::string>{"Breakthrough 3 1", "Breakthrough 3 1"}));
 }
 
 TEST_F(CommandBlocks, DuelRefusedByTheCheckSendsOnlyTheRefusal) {
-  EXPECT_EQ(Run(Duel, "99"), std::vector<HostCall>{Sent("对方不存在")});
+  EXPECT_EQ(RunBlock(Duel, "99"), std::vector<HostCall>{Sent("对方不存在")});
   EXPECT_EQ(handlerCalls, std::vector<std::string>{"CheckDuel 3 99 1"});
 }
 
 TEST_F(CommandBlocks, DuelAnnouncesThenResolves) {
-  EXPECT_EQ(Run(Duel, "12"), (std::vector<HostCall>{Sent("宣战"), Sent("胜负")}));
+  EXPECT_EQ(RunBlock(Duel, "12"), (std::vector<HostCall>{Sent("宣战"), Sent("胜负")}));
   EXPECT_EQ(handlerCalls, (std::vector<std::string>{"CheckDuel 3 12 1", "AnnounceDuel 3 12 1",
                                                     "ResolveDuel 3 12 1"}));
 }
@@ -190,7 +171,7 @@ TEST_F(CommandBlocks, GrantSplitsTargetAndAmount) {
   };
   for (const Case& c : cases) {
     handlerCalls.clear();
-    EXPECT_EQ(Run(Grant, c.argument, "3"), std::vector<HostCall>{Sent("已赐")}) << c.argument;
+    EXPECT_EQ(RunBlock(Grant, c.argument, "3"), std::vector<HostCall>{Sent("已赐")}) << c.argument;
     EXPECT_EQ(handlerCalls, std::vector<std::string>{"Grant " + c.handed + " 3 3"});
   }
 }
@@ -199,7 +180,7 @@ TEST_F(CommandBlocks, GrantSplitsTargetAndAmount) {
 TEST_F(CommandBlocks, GrantWithoutTargetShowsTheMasterTheFormat) {
   for (std::string_view word : {"赐修为", "赐灵石"}) {
     for (std::string argument : {"", "12", "12：5000", ":500"}) {
-      EXPECT_EQ(Run(Grant, argument, "3", "3", word),
+      EXPECT_EQ(RunBlock(Grant, argument, "3", "3", word),
                 std::vector<HostCall>{Sent("──────────────\r\n┃格式：" + std::string(word) +
                                            " ID:数量\r\n──────────────")})
           << word << argument;
@@ -211,7 +192,8 @@ TEST_F(CommandBlocks, GrantWithoutTargetShowsTheMasterTheFormat) {
 TEST_F(CommandBlocks, GrantWithoutColonRefusesEveryoneElse) {
   for (std::string master : {"1", ""}) {
     handlerCalls.clear();
-    EXPECT_EQ(Run(Grant, "12", master, "3", "赐修为"), std::vector<HostCall>{Sent("你没有权限")});
+    EXPECT_EQ(RunBlock(Grant, "12", master, "3", "赐修为"),
+              std::vector<HostCall>{Sent("你没有权限")});
     EXPECT_EQ(handlerCalls, std::vector<std::string>{"Grant 12 0 3 " + master});
   }
 }

@@ -2,43 +2,34 @@
 // framing of every reply and the status lines that go before the breakthroughs.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "routing/recording_sender.h"
-#include "routing/router.h"
-#include "store/clock.h"
+#include "routing/expected_replies.h"
+#include "routing/router_fixture.h"
 #include "store/player_files.h"
 #include "store/random.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
 
 using test::DirectCall;
+using test::Framed;
 using test::GroupCall;
 using test::HostCall;
+using test::kChoosePathFirstText;
 
-const std::string kPathPrompt =
-    "───────────────\r\n┃请先选择修炼方向\r\n───────────────\r\n【选择正常练气】\r\n┃选择正常练气后"
-    "，渡劫期之后可以选择修仙或修魔\r\n───────────────\r\n【选择无限练气】\r\n┃选择无限练气后，境界"
-    "永远是练气，此生无法渡劫\r\n───────────────\r\n┃指令【选择正常练气】\r\n┃指令【选择无限练气】"
-    "\r\n───────────────";
 const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") +
                                    "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" +
                                    "\r\n───────────";
 
-std::string Framed(const std::string& text) { return "\r\n" + text; }
-
-class CultivationCommands : public ::testing::Test {
+class CultivationCommands : public test::RouterFixture {
  protected:
   CultivationCommands() {
     for (const char* folder : {"修仙宗门", "修仙设置", "修仙好友", "修仙补偿"}) {
       dir_.MakeDirectory(folder);
     }
-    data_.SetClock(clock_);
   }
 
   std::vector<HostCall> Group(const std::string& text) {
@@ -55,19 +46,6 @@ class CultivationCommands : public ::testing::Test {
     for (const std::string& text : texts) calls.push_back(GroupCall("g1", Framed(text), "m1"));
     return calls;
   }
-  void Set(std::string_view file, std::string_view section, std::string_view key,
-           std::string_view value) {
-    Store store = data_.Open();
-    ASSERT_TRUE(store.Write(file, section, key, value));
-    ASSERT_TRUE(store.Commit().ok);
-  }
-
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
-  std::shared_ptr<ManualClock> clock_ =
-      std::make_shared<ManualClock>(LocalDateTime{2024, 10, 7, 12, 0, 0, 0});
-  test::RecordingSender host_;
-  RouteContext ctx_{data_, "", host_};
 };
 
 TEST_F(CultivationCommands, PracticeAndMiningAnswerWithTheirCards) {
@@ -132,9 +110,9 @@ TEST_F(CultivationCommands, SignInAndSeclusionRows) {
 }
 
 TEST_F(CultivationCommands, BreakthroughWithoutAPathGetsOnlyThePrompt) {
-  EXPECT_EQ(Group("突破"), InGroup({kPathPrompt}));
-  EXPECT_EQ(Group("一键突破"), InGroup({kPathPrompt}));
-  EXPECT_EQ(Direct("/突破"), std::vector<HostCall>{DirectCall("u1", kPathPrompt, "m1")});
+  EXPECT_EQ(Group("突破"), InGroup({kChoosePathFirstText}));
+  EXPECT_EQ(Group("一键突破"), InGroup({kChoosePathFirstText}));
+  EXPECT_EQ(Direct("/突破"), std::vector<HostCall>{DirectCall("u1", kChoosePathFirstText, "m1")});
 }
 
 TEST_F(CultivationCommands, NormalPathBreakthroughsShowTheirStatusLines) {

@@ -7,42 +7,25 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "routing/recording_sender.h"
-#include "routing/router.h"
+#include "routing/expected_replies.h"
+#include "routing/router_fixture.h"
 #include "routing/welcome_settings.h"
 #include "store/player_files.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
 
 using test::AnswerCall;
+using test::ClaimSuccess;
 using test::DirectCall;
 using test::GroupCall;
 using test::HostCall;
+using test::kAlreadyClaimedText;
+using test::kInitialisingText;
+using test::kSaveFailedText;
 using test::MarkdownCall;
 
-constexpr std::string_view kInitialisingText =
-    "━━━━━━━━━━━━━\r\n"
-    "┃正在初始化您的个人信息\r\n"
-    "━━━━━━━━━━━━━";
-
-constexpr std::string_view kAlreadyClaimedText =
-    "────────────\r\n"
-    "┃你已经领取过了\r\n"
-    "────────────";
-
-constexpr std::string_view kSaveFailedText =
-    "────────────\r\n"
-    "┃数据保存失败，请稍后再试\r\n"
-    "────────────";
-
-std::string ClaimSuccess(std::string_view p) {
-  return "────────────\r\n┃领取补偿成功\r\nID：" + std::string(p) +
-         "\r\n────────────\r\n★补偿奖励如下★\r\n\r\n┃修为：588888\r\n┃灵石：888888\r\n────────────";
-}
-
-class EventRouter : public ::testing::Test {
+class EventRouter : public test::RouterFixture {
  protected:
   // The folders the plug-in's Enable creates.
   EventRouter() {
@@ -54,14 +37,6 @@ class EventRouter : public ::testing::Test {
              const std::string& interaction = "x1") {
     RouteEvent(ctx_, "INTERACTION_CREATE", "g1", user, interaction, button);
   }
-  std::string Read(std::string_view file, std::string_view section, std::string_view key) {
-    return data_.Open().Read(file, section, key);
-  }
-
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
-  test::RecordingSender host_;
-  RouteContext ctx_{data_, "", host_};
 };
 
 const std::vector<std::string> kWelcomeParams = {
@@ -116,12 +91,12 @@ TEST_F(EventRouter, ButtonRegistersANewUserThenGrants) {
   EXPECT_EQ(host_.Take(),
             (std::vector<HostCall>{GroupCall("g1", std::string(kInitialisingText), "0"),
                                    AnswerCall("x1", 0), GroupCall("g1", ClaimSuccess("2"), "0")}));
-  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u1"), "2");
-  EXPECT_EQ(Read(files::kIds, files::kCounterSection, files::kCounterKey), "2");
-  EXPECT_EQ(Read(files::kPracticeCooldown, "修炼CD", "2"), "0");
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "2"), "588888");
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "2"), "888888");
-  EXPECT_EQ(Read(files::kCompensation, "修仙补偿", "2"), "已领取");
+  EXPECT_EQ(Get(files::kIds, files::kIdSection, "u1"), "2");
+  EXPECT_EQ(Get(files::kIds, files::kCounterSection, files::kCounterKey), "2");
+  EXPECT_EQ(Get(files::kPracticeCooldown, "修炼CD", "2"), "0");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "2"), "588888");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "2"), "888888");
+  EXPECT_EQ(Get(files::kCompensation, "修仙补偿", "2"), "已领取");
 }
 
 TEST_F(EventRouter, ASecondPressIsAnsweredThreeAndSendsNothing) {
@@ -129,7 +104,7 @@ TEST_F(EventRouter, ASecondPressIsAnsweredThreeAndSendsNothing) {
   host_.Take();
   Press("u1", "领取补偿", "x2");
   EXPECT_EQ(host_.Take(), std::vector<HostCall>{AnswerCall("x2", 3)});
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "588888");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "1"), "588888");
 }
 
 TEST_F(EventRouter, CommandThenButtonAndButtonThenCommand) {
@@ -143,7 +118,7 @@ TEST_F(EventRouter, CommandThenButtonAndButtonThenCommand) {
   RouteGroupMessage(ctx_, "g1", "u2", "m2", "领取补偿");
   EXPECT_EQ(host_.Take(), std::vector<HostCall>{
                               GroupCall("g1", "\r\n" + std::string(kAlreadyClaimedText), "m2")});
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "2"), "888888");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "2"), "888888");
 }
 
 TEST_F(EventRouter, ButtonFromAUserTheRegistryCannotKeyIsIgnored) {

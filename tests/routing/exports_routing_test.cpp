@@ -10,6 +10,7 @@
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
 #include "platform/platform.h"
+#include "routing/expected_replies.h"
 #include "store/player_files.h"
 #include "store/store.h"
 #include "support/fake_host.h"
@@ -19,43 +20,15 @@ namespace yx {
 namespace {
 
 using platform::Utf8ToGbk;
+using test::ClaimSuccess;
 using test::FakeHostCall;
-
-constexpr std::string_view kChoosePathFirstText =
-    "───────────────\r\n"
-    "┃请先选择修炼方向\r\n"
-    "───────────────\r\n"
-    "【选择正常练气】\r\n"
-    "┃选择正常练气后，渡劫期之后可以选择修仙或修魔\r\n"
-    "───────────────\r\n"
-    "【选择无限练气】\r\n"
-    "┃选择无限练气后，境界永远是练气，此生无法渡劫\r\n"
-    "───────────────\r\n"
-    "┃指令【选择正常练气】\r\n"
-    "┃指令【选择无限练气】\r\n"
-    "───────────────";
-
-constexpr std::string_view kAlreadyClaimedText =
-    "────────────\r\n"
-    "┃你已经领取过了\r\n"
-    "────────────";
-
-constexpr std::string_view kSaveFailedText =
-    "────────────\r\n"
-    "┃数据保存失败，请稍后再试\r\n"
-    "────────────";
-
-constexpr std::string_view kInitialisingText =
-    "━━━━━━━━━━━━━\r\n"
-    "┃正在初始化您的个人信息\r\n"
-    "━━━━━━━━━━━━━";
+using test::Framed;
+using test::kAlreadyClaimedText;
+using test::kChoosePathFirstText;
+using test::kInitialisingText;
+using test::kSaveFailedText;
 
 constexpr std::string_view kMenu = "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────";
-
-std::string ClaimSuccess(std::string_view p) {
-  return "────────────\r\n┃领取补偿成功\r\nID：" + std::string(p) +
-         "\r\n────────────\r\n★补偿奖励如下★\r\n\r\n┃修为：588888\r\n┃灵石：888888\r\n────────────";
-}
 
 FakeHostCall Call(std::string function, std::vector<std::string> args) {
   std::vector<std::string> gbk;
@@ -71,7 +44,6 @@ FakeHostCall DirectSend(std::string user, std::string_view text, std::string mes
 FakeHostCall Answer(std::string interactionId, int code) {
   return Call("回应互动事件", {std::move(interactionId), std::to_string(code)});
 }
-std::string Framed(std::string_view text) { return "\r\n" + std::string(text); }
 
 class RoutingThroughExports : public ::testing::Test {
  protected:

@@ -7,35 +7,22 @@
 #include <string_view>
 #include <vector>
 
-#include "routing/recording_sender.h"
-#include "routing/router.h"
+#include "routing/expected_replies.h"
+#include "routing/router_fixture.h"
 #include "routing/router_texts.h"
 #include "store/player_files.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
 
+using test::ClaimSuccess;
 using test::DirectCall;
 using test::GroupCall;
 using test::HostCall;
+using test::kAlreadyClaimedText;
+using test::kSaveFailedText;
 
-constexpr std::string_view kAlreadyClaimedText =
-    "────────────\r\n"
-    "┃你已经领取过了\r\n"
-    "────────────";
-
-constexpr std::string_view kSaveFailedText =
-    "────────────\r\n"
-    "┃数据保存失败，请稍后再试\r\n"
-    "────────────";
-
-std::string ClaimSuccess(std::string_view p) {
-  return "────────────\r\n┃领取补偿成功\r\nID：" + std::string(p) +
-         "\r\n────────────\r\n★补偿奖励如下★\r\n\r\n┃修为：588888\r\n┃灵石：888888\r\n────────────";
-}
-
-class MessageRouter : public ::testing::Test {
+class MessageRouter : public test::RouterFixture {
  protected:
   // The folder the plug-in's Enable creates for the claim record.
   MessageRouter() { dir_.MakeDirectory("修仙补偿"); }
@@ -46,14 +33,6 @@ class MessageRouter : public ::testing::Test {
   void Direct(const std::string& user, const std::string& text, const std::string& id = "m1") {
     RouteDirectMessage(ctx_, user, id, text);
   }
-  std::string Read(std::string_view file, std::string_view section, std::string_view key) {
-    return data_.Open().Read(file, section, key);
-  }
-
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
-  test::RecordingSender host_;
-  RouteContext ctx_{data_, "", host_};
 };
 
 TEST_F(MessageRouter, RouterTextsAreFramedInGroupsAndBareOneToOne) {
@@ -99,16 +78,16 @@ TEST_F(MessageRouter, TextsMatchingNoCommandGetNoReply) {
 
 TEST_F(MessageRouter, EverySenderIsRegisteredByItsFirstMessage) {
   Group("u1", "你好");
-  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u1"), "1");
-  EXPECT_EQ(Read(files::kIds, files::kCounterSection, files::kCounterKey), "1");
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "0");
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "1"), "0");
+  EXPECT_EQ(Get(files::kIds, files::kIdSection, "u1"), "1");
+  EXPECT_EQ(Get(files::kIds, files::kCounterSection, files::kCounterKey), "1");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "1"), "0");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "1"), "0");
 
   Direct("u2", "菜单");
   Group("u1", "菜单");
   Direct("U1", "菜单");  // identifiers match without regard to letter case
-  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u2"), "2");
-  EXPECT_EQ(Read(files::kIds, files::kCounterSection, files::kCounterKey), "2");
+  EXPECT_EQ(Get(files::kIds, files::kIdSection, "u2"), "2");
+  EXPECT_EQ(Get(files::kIds, files::kCounterSection, files::kCounterKey), "2");
 }
 
 TEST_F(MessageRouter, SendersTheRegistryCannotKeyAreIgnored) {
@@ -130,9 +109,9 @@ TEST_F(MessageRouter, CompensationOnceAcrossChats) {
   }
   Group("u1", "领取补偿", "m5");
   EXPECT_EQ(host_.Take(), std::vector<HostCall>{GroupCall("g1", "\r\n" + ClaimSuccess("1"), "0")});
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "588988");
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "1"), "888888");
-  EXPECT_EQ(Read(files::kCompensation, "修仙补偿", "1"), "已领取");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "1"), "588988");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "1"), "888888");
+  EXPECT_EQ(Get(files::kCompensation, "修仙补偿", "1"), "已领取");
 
   Direct("u1", "领取补偿", "m6");
   EXPECT_EQ(host_.Take(),
@@ -140,8 +119,8 @@ TEST_F(MessageRouter, CompensationOnceAcrossChats) {
   Group("u1", "领取补偿", "m7");
   EXPECT_EQ(host_.Take(), std::vector<HostCall>{
                               GroupCall("g1", "\r\n" + std::string(kAlreadyClaimedText), "m7")});
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "588988");
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "1"), "888888");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "1"), "588988");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "1"), "888888");
 }
 
 TEST_F(MessageRouter, CompensationOneToOneIsBare) {
@@ -167,8 +146,8 @@ TEST_F(MessageRouter, ACommandThatCannotBeSavedAnswersOnlyTheApology) {
 
   // Nothing of the claim reached the files: the gift is still there to take.
   data_.SetWriteFault(nullptr);
-  EXPECT_EQ(Read(files::kCultivation, files::kCultivationSection, "1"), "0");
-  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "1"), "0");
+  EXPECT_EQ(Get(files::kCultivation, files::kCultivationSection, "1"), "0");
+  EXPECT_EQ(Get(files::kStones, files::kStonesSection, "1"), "0");
   Group("u1", "领取补偿", "m5");
   EXPECT_EQ(host_.Take(), std::vector<HostCall>{GroupCall("g1", "\r\n" + ClaimSuccess("1"), "0")});
 }
@@ -180,7 +159,7 @@ TEST_F(MessageRouter, ANonCommandThatCannotBeSavedIsOnlyLogged) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].op, "log");
   data_.SetWriteFault(nullptr);
-  EXPECT_EQ(Read(files::kIds, files::kIdSection, "u1"), "");
+  EXPECT_EQ(Get(files::kIds, files::kIdSection, "u1"), "");
 }
 
 // A host may call back into the plug-in from inside a send: the replies go out after the store

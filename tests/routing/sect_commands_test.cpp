@@ -2,16 +2,12 @@
 // and directly, run, its offices changed and its name and description reviewed by the master.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "routing/recording_sender.h"
-#include "routing/router.h"
+#include "routing/router_fixture.h"
 #include "sect/sect_files.h"
-#include "store/clock.h"
 #include "store/player_files.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
@@ -19,31 +15,9 @@ namespace {
 using test::GroupCall;
 using test::HostCall;
 
-class SectCommands : public ::testing::Test {
+class SectCommands : public test::RouterFixture {
  protected:
-  SectCommands() {
-    dir_.MakeDirectory("修仙宗门");
-    data_.SetClock(clock_);
-  }
-
-  // The texts the group received for one message, each without the group's framing "\r\n".
-  std::vector<std::string> Say(const std::string& user, const std::string& text) {
-    RouteGroupMessage(ctx_, "g1", user, "m1", text);
-    std::vector<std::string> texts;
-    for (const HostCall& call : host_.Take()) {
-      EXPECT_EQ(call, GroupCall("g1", call.text, "m1"));
-      EXPECT_TRUE(call.text.starts_with("\r\n")) << call.text;
-      texts.push_back(call.text.substr(2));
-    }
-    return texts;
-  }
-
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
-  std::shared_ptr<ManualClock> clock_ =
-      std::make_shared<ManualClock>(LocalDateTime{2024, 10, 7, 12, 0, 0, 0});
-  test::RecordingSender host_;
-  RouteContext ctx_{data_, "boss", host_};
+  SectCommands() : RouterFixture("boss") { dir_.MakeDirectory("修仙宗门"); }
 };
 
 TEST_F(SectCommands, ASectIsFoundedRunAndReviewed) {

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "routing/recording_sender.h"
-#include "routing/router.h"
+#include "routing/router_fixture.h"
 #include "store/random.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
@@ -16,26 +14,9 @@ namespace {
 using test::GroupCall;
 using test::HostCall;
 
-class SocialCommands : public ::testing::Test {
+class SocialCommands : public test::RouterFixture {
  protected:
-  SocialCommands() { dir_.MakeDirectory("修仙好友"); }
-
-  // The texts the group received for one message, each without the group's framing "\r\n".
-  std::vector<std::string> Say(const std::string& user, const std::string& text) {
-    RouteGroupMessage(ctx_, "g1", user, "m1", text);
-    std::vector<std::string> texts;
-    for (const HostCall& call : host_.Take()) {
-      EXPECT_EQ(call, GroupCall("g1", call.text, "m1"));
-      EXPECT_TRUE(call.text.starts_with("\r\n")) << call.text;
-      texts.push_back(call.text.substr(2));
-    }
-    return texts;
-  }
-
-  test::TempDir dir_;
-  IniStore data_{dir_.path()};
-  test::RecordingSender host_;
-  RouteContext ctx_{data_, "boss", host_};
+  SocialCommands() : RouterFixture("boss") { dir_.MakeDirectory("修仙好友"); }
 };
 
 TEST_F(SocialCommands, EveryRowReachesItsHandler) {

@@ -37,9 +37,6 @@ class ActivitiesTest : public SectTest {
   std::string Donate(const std::string& amount) {
     return Run([&](Store& s) { return DonateToSect(s, "2", "", amount); });
   }
-  std::string Stones(const std::string& player) {
-    return Get(files::kStones, files::kStonesSection, player);
-  }
   std::string Exp() { return Get(files::kSectInfo, "1", files::kSectExpKey); }
   void SetLevel(const char* level, const char* exp) {
     Set(files::kSectInfo, "1", files::kSectLevelKey, level);

@@ -54,10 +54,10 @@ TEST_P(DuelCheckTest, FirstFailingCheckDecides) {
   const CheckRow& row = GetParam();
   SetCultivation("1", row.ownPoints);
   SetCultivation("2", row.otherPoints);
-  Put(files::kSeclusion, files::kSeclusionSection, "1", row.ownSecluded ? "真" : "假");
-  Put(files::kSeclusion, files::kSeclusionSection, "2", row.otherSecluded ? "真" : "假");
-  Put(kCooldownFile, "切磋时间", "1", std::to_string(test::kTestNow - row.sinceOwnDuel));
-  Put(kCooldownFile, "被切磋时间", "2", std::to_string(test::kTestNow - row.sinceOtherChallenged));
+  Set(files::kSeclusion, files::kSeclusionSection, "1", row.ownSecluded ? "真" : "假");
+  Set(files::kSeclusion, files::kSeclusionSection, "2", row.otherSecluded ? "真" : "假");
+  Set(kCooldownFile, "切磋时间", "1", std::to_string(test::kTestNow - row.sinceOwnDuel));
+  Set(kCooldownFile, "被切磋时间", "2", std::to_string(test::kTestNow - row.sinceOtherChallenged));
   const std::string before = *dir_.ReadFile(std::string(kCooldownFile));
   EXPECT_EQ(Run([&](Store& s) { return CheckDuel(s, "1", row.opponent, ""); }), row.reply);
   EXPECT_EQ(*dir_.ReadFile(std::string(kCooldownFile)), before);

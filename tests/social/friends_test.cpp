@@ -29,8 +29,8 @@ class FriendsTest : public test::SocialTest {
     for (const char* id : {"1", "2", "3"}) SetCultivation(id, "0");
   }
   void SetFriends(const char* id, const char* list, const char* count) {
-    Put(kFriends, id, "我的好友", list);
-    Put(kFriends, id, "好友数量", count);
+    Set(kFriends, id, "我的好友", list);
+    Set(kFriends, id, "好友数量", count);
   }
   std::string List(const char* id) { return Get(kFriends, id, "我的好友"); }
   std::string Count(const char* id) { return Get(kFriends, id, "好友数量"); }
@@ -67,8 +67,8 @@ class ApplyFriendOrderTest : public FriendsTest, public ::testing::WithParamInte
 TEST_P(ApplyFriendOrderTest, FirstFailingCheckDecides) {
   const ApplyRow& row = GetParam();
   SetFriends("1", row.ownList, row.ownCount);
-  if (row.appliedAlready) Put(kApplications, "申请中", std::string("1-") + row.to, "真");
-  if (row.theyApplied) Put(kApplications, "申请中", std::string(row.to) + "-1", "真");
+  if (row.appliedAlready) Set(kApplications, "申请中", std::string("1-") + row.to, "真");
+  if (row.theyApplied) Set(kApplications, "申请中", std::string(row.to) + "-1", "真");
   EXPECT_EQ(Apply("1", row.to), row.reply);
   EXPECT_EQ(Pending("1", row.to), row.appliedAlready ? "真" : "");
   EXPECT_EQ(Waiting(row.to), "");
@@ -114,7 +114,7 @@ TEST_F(FriendsTest, ApprovalChecksBothCaps) {
   for (const Case& c :
        {Case{"50", "50", "────────────\r\n┃你的好友已达上限\r\n┃添加失败\r\n────────────"},
         Case{"49", "50", "────────────\r\n┃对方好友已达上限\r\n┃添加失败\r\n────────────"}}) {
-    Put(kApplications, "申请中", "1-2", "真");
+    Set(kApplications, "申请中", "1-2", "真");
     SetFriends("2", "|", c.ownCount);
     SetFriends("1", "|", c.theirCount);
     EXPECT_EQ(Approve("2", "1"), c.reply);
@@ -124,8 +124,8 @@ TEST_F(FriendsTest, ApprovalChecksBothCaps) {
 }
 
 TEST_F(FriendsTest, RejectionClosesTheApplicationWhichCanBeMadeAgain) {
-  Put(kApplications, "申请列表", "2", "|1|3|1|");
-  Put(kApplications, "申请中", "1-2", "真");
+  Set(kApplications, "申请列表", "2", "|1|3|1|");
+  Set(kApplications, "申请中", "1-2", "真");
   EXPECT_EQ(Reject("2", "1"), "────────────\r\n┃拒绝好友成功\r\n────────────");
   EXPECT_EQ(Pending("1", "2"), "假");
   EXPECT_EQ(Waiting("2"), "|3|");
@@ -149,7 +149,7 @@ TEST_F(FriendsTest, ListShowsEachFriendWithIntimacy) {
   EXPECT_EQ(Run([](Store& s) { return ListFriends(s, "1", ""); }),
             "────────────\r\n┃你还没有好友\r\n┃快去添加好友吧\r\n────────────");
   SetFriends("1", "|3|7|", "2");
-  Put("修仙好友/好友亲密.ini", "1", "7", "12");
+  Set("修仙好友/好友亲密.ini", "1", "7", "12");
   EXPECT_EQ(Run([](Store& s) { return ListFriends(s, "1", ""); }),
             "━━━━━━━━━━━━\r\n┃修仙好友列表\r\n━━━━━━━━━━━━"
             "\r\n┃修仙ID：3\r\n┃亲密度：0\r\n────────────"

@@ -15,7 +15,7 @@ constexpr const char* kBagHeader = "━━━━━━━━━━━━━━\r
 
 class GenderAndBagTest : public test::SocialTest {
  protected:
-  std::string Set(const std::string& id, const std::string& argument) {
+  std::string ChooseGender(const std::string& id, const std::string& argument) {
     return Run([&](Store& s) { return SetGender(s, id, "", argument); });
   }
   std::string Bag(const char* id) {
@@ -36,25 +36,26 @@ TEST_F(GenderAndBagTest, GenderFromTheFirstCharacterOnlyOnce) {
                         Case{"男生", "────────────\r\n┃设置成功 男\r\n────────────", "男"},
                         Case{"女", "────────────\r\n┃设置成功 女\r\n────────────", "女"}}) {
     const std::string player = std::to_string(++id);
-    EXPECT_EQ(Set(player, c.argument), c.reply) << c.argument;
+    EXPECT_EQ(ChooseGender(player, c.argument), c.reply) << c.argument;
     EXPECT_EQ(Get(files::kGender, "修仙性别", player), c.stored) << c.argument;
     EXPECT_EQ(Get(files::kGender, "已设置", player), *c.stored ? "真" : "") << c.argument;
   }
-  EXPECT_EQ(Set("2", "男"), "────────────\r\n┃设置成功 男\r\n────────────");  // after a refusal
-  EXPECT_EQ(Set("3", "女"), kAlreadySet);
-  EXPECT_EQ(Set("3", ""), kAlreadySet);
+  EXPECT_EQ(ChooseGender("2", "男"),
+            "────────────\r\n┃设置成功 男\r\n────────────");  // after a refusal
+  EXPECT_EQ(ChooseGender("3", "女"), kAlreadySet);
+  EXPECT_EQ(ChooseGender("3", ""), kAlreadySet);
   EXPECT_EQ(Get(files::kGender, "修仙性别", "3"), "男");
 }
 
 TEST_F(GenderAndBagTest, BagShowsEveryNonZeroItemButTheLuckyCoins) {
   EXPECT_EQ(Bag("1"), kBagHeader);
-  Put(backpack::kFile, "1", backpack::kLuckyCoin, "500");
+  Set(backpack::kFile, "1", backpack::kLuckyCoin, "500");
   EXPECT_EQ(Bag("1"), kBagHeader);
 
-  Put(backpack::kFile, "1", backpack::kBouquet, "3");
-  Put(backpack::kFile, "1", backpack::kCrystalBall, "0");
-  Put(backpack::kFile, "1", backpack::kRabbit, "2");
-  Put(backpack::kFile, "1", backpack::kRenameCard, "1");
+  Set(backpack::kFile, "1", backpack::kBouquet, "3");
+  Set(backpack::kFile, "1", backpack::kCrystalBall, "0");
+  Set(backpack::kFile, "1", backpack::kRabbit, "2");
+  Set(backpack::kFile, "1", backpack::kRenameCard, "1");
   EXPECT_EQ(Bag("1"), std::string(kBagHeader) +
                           "\r\n『一束鲜花』 数量：3\r\n┃提示：待更新\r\n──────────────"
                           "\r\n『星月兔兔』 数量：2\r\n┃提示：待更新\r\n──────────────"

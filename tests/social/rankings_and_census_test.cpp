@@ -65,9 +65,10 @@ TEST_F(RankingTest, ListsAtMostTen) {
 
 TEST_F(RankingTest, CensusCountsEachPath) {
   SetPlayerCount("12");
-  for (const char* id : {"1", "2", "4", "8", "12"}) Put(files::kPathChoice, id, "修炼方向", "正常练气");
-  for (const char* id : {"3", "9"}) Put(files::kPathChoice, id, "修炼方向", "无限练气");
-  Put(files::kPathChoice, "13", "修炼方向", "正常练气");  // beyond the count: not a player
+  for (const char* id : {"1", "2", "4", "8", "12"})
+    Set(files::kPathChoice, id, "修炼方向", "正常练气");
+  for (const char* id : {"3", "9"}) Set(files::kPathChoice, id, "修炼方向", "无限练气");
+  Set(files::kPathChoice, "13", "修炼方向", "正常练气");  // beyond the count: not a player
   EXPECT_EQ(Run([](Store& s) { return ReportCensus(s); }),
             "────────────\r\n┃当前修仙者人数：12\r\n────────────\r\n┃有5人选择了正常练气\r\n┃有2人选择"
             "了无限练气\r\n┃有5人未选择突破方向\r\n────────────");

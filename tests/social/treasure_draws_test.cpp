@@ -57,7 +57,7 @@ TEST_F(TreasureTest, PrizelessDrawOnFreshFolderPaysOnceFeedsPoolAndWritesEveryKe
 }
 
 TEST_F(TreasureTest, PoolFileWithoutTheKeyCountsAsZero) {
-  Put(kPool, "其他", "键", "1");
+  Set(kPool, "其他", "键", "1");
   SetStones("1", "9000");
   Draw(1, kRollsNothing);
   EXPECT_EQ(Pool(), "10");
@@ -88,8 +88,8 @@ TEST_F(TreasureTest, SharesPayTheirPartOfThePoolsIntegerPart) {
   for (const Case& c : {Case{kRollsFifthShare, "232.4", "48", "193.6"},  // 242 * 0.2 = 48.4
                         Case{kRollsFifthShare, "293", "60", "242.4"},
                         Case{kRollsTenthShare, "290", "30", "270"}}) {
-    Put(kPool, kPoolSection, kPoolKey, c.stored);
-    Put(backpack::kFile, "1", backpack::kLuckyCoin, "0");
+    Set(kPool, kPoolSection, kPoolKey, c.stored);
+    Set(backpack::kFile, "1", backpack::kLuckyCoin, "0");
     SetStones("1", "5000");
     EXPECT_EQ(Draw(1, c.state),
               std::string(kHeader) + "\r\n┃获得『幸运币』*" + c.paid + "\r\n──────────────");
@@ -100,7 +100,7 @@ TEST_F(TreasureTest, SharesPayTheirPartOfThePoolsIntegerPart) {
 
 TEST_F(TreasureTest, JackpotEmptiesThePoolBeforeALaterShare) {
   SetStones("1", "5000");
-  Put(kPool, kPoolSection, kPoolKey, "490");
+  Set(kPool, kPoolSection, kPoolKey, "490");
   EXPECT_EQ(Draw(2, kRollsJackpotThenShare),
             std::string(kHeader) + "\r\n┃获得『幸运币』*500\r\n──────────────");
   EXPECT_EQ(Pool(), "0");
@@ -111,7 +111,7 @@ TEST_F(TreasureTest, JackpotEmptiesThePoolBeforeALaterShare) {
 TEST_F(TreasureTest, BandsComeWithTheirChances) {
   constexpr int kDraws = 10000;
   Random::ThisThread().Seed(20241007);
-  Store store = ini_.Open();
+  Store store = data_.Open();
   store.WriteNumber(files::kStones, files::kStonesSection, "1", 5000.0 * kDraws);
   auto held = [&](std::string_view item) { return store.ReadInt64(backpack::kFile, "1", item); };
   std::map<std::string, int> seen;
