@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cultivation/breakthrough_refusals.h"
 #include "ladder/realm_ladder.h"
 #include "routing/chat.h"
-#include "routing/expected_replies.h"
 #include "routing/recording_sender.h"
 #include "store/player_files.h"
 #include "support/store_fixture.h"
@@ -19,7 +19,7 @@ namespace {
 
 using test::GroupCall;
 using test::HostCall;
-using test::kChoosePathFirstText;
+using test::kPathPrompt;
 
 constexpr std::string_view kOneKeyNormalText =
     "────────────\r\n"
@@ -106,8 +106,8 @@ TEST_F(CommandBlocks, BreakthroughWithoutAChosenPathOnlyPrompts) {
   for (std::string_view chosen : {"", "假", "true"}) {
     if (!chosen.empty()) Set(files::kPathChoice, "3", "已选择", chosen);
     Set(files::kPathChoice, "3", "修炼方向", kNormalPath);
-    EXPECT_EQ(RunBlock(Breakthrough), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
-    EXPECT_EQ(RunBlock(OneKey), std::vector<HostCall>{Sent(kChoosePathFirstText)}) << chosen;
+    EXPECT_EQ(RunBlock(Breakthrough), std::vector<HostCall>{Sent(kPathPrompt)}) << chosen;
+    EXPECT_EQ(RunBlock(OneKey), std::vector<HostCall>{Sent(kPathPrompt)}) << chosen;
   }
   EXPECT_TRUE(handlerCalls.empty());
 }

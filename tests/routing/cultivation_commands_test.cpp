@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cultivation/breakthrough_refusals.h"
 #include "routing/expected_replies.h"
 #include "routing/router_fixture.h"
 #include "store/player_files.h"
@@ -18,7 +19,7 @@ using test::DirectCall;
 using test::Framed;
 using test::GroupCall;
 using test::HostCall;
-using test::kChoosePathFirstText;
+using test::kPathPrompt;
 
 const std::string kNewPlayerTail = std::string("\r\n───────────\r\n【宗门信息】\r\n") +
                                    "┃宗门：无\r\n" + "───────────\r\n┃性别：" + "未设置" +
@@ -110,9 +111,9 @@ TEST_F(CultivationCommands, SignInAndSeclusionRows) {
 }
 
 TEST_F(CultivationCommands, BreakthroughWithoutAPathGetsOnlyThePrompt) {
-  EXPECT_EQ(Group("突破"), InGroup({kChoosePathFirstText}));
-  EXPECT_EQ(Group("一键突破"), InGroup({kChoosePathFirstText}));
-  EXPECT_EQ(Direct("/突破"), std::vector<HostCall>{DirectCall("u1", kChoosePathFirstText, "m1")});
+  EXPECT_EQ(Group("突破"), InGroup({kPathPrompt}));
+  EXPECT_EQ(Group("一键突破"), InGroup({kPathPrompt}));
+  EXPECT_EQ(Direct("/突破"), std::vector<HostCall>{DirectCall("u1", kPathPrompt, "m1")});
 }
 
 TEST_F(CultivationCommands, NormalPathBreakthroughsShowTheirStatusLines) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cultivation/breakthrough_refusals.h"
 #include "host/exports.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
@@ -24,8 +25,8 @@ using test::ClaimSuccess;
 using test::FakeHostCall;
 using test::Framed;
 using test::kAlreadyClaimedText;
-using test::kChoosePathFirstText;
 using test::kInitialisingText;
+using test::kPathPrompt;
 using test::kSaveFailedText;
 
 constexpr std::string_view kMenu = "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────";
@@ -133,8 +134,8 @@ TEST_F(RoutingThroughExports, ANonCommandRegistersItsSender) {
 TEST_F(RoutingThroughExports, BreakthroughsSendTheirStatusFirst) {
   Group("u1", "突破");
   Group("u1", "一键突破");
-  EXPECT_EQ(Take(), (std::vector<FakeHostCall>{GroupSend(Framed(kChoosePathFirstText), "m1"),
-                                               GroupSend(Framed(kChoosePathFirstText), "m1")}));
+  EXPECT_EQ(Take(), (std::vector<FakeHostCall>{GroupSend(Framed(kPathPrompt), "m1"),
+                                               GroupSend(Framed(kPathPrompt), "m1")}));
 
   Group("u1", "确认选择正常练气");
   Take();
