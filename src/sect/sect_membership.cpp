@@ -150,9 +150,7 @@ std::string ApproveSectApplicant(Store& store, const std::string& player,
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);
   if (SectSize(store, sect) > kSectMemberCap) return std::string(kFullForApproval);
   const std::string list = ApplicantList(store, sect);
-  if (argument.empty() || !pipe_list::Contains(list, argument)) {
-    return std::string(kNoSuchApplicant);
-  }
+  if (!IsListed(list, argument)) return std::string(kNoSuchApplicant);
   if (IsSectMember(store, argument)) return std::string(kApplicantHasSect);
 
   SetMembership(store, sect, argument);
@@ -168,9 +166,7 @@ std::string RejectSectApplicant(Store& store, const std::string& player,
   const std::string sect = SectOf(store, player);
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);
   const std::string list = ApplicantList(store, sect);
-  if (argument.empty() || !pipe_list::Contains(list, argument)) {
-    return std::string(kNoSuchApplicant);
-  }
+  if (!IsListed(list, argument)) return std::string(kNoSuchApplicant);
 
   ClearApplication(store, argument);
   SetApplicantList(store, sect, pipe_list::RemoveFirst(list, argument));

@@ -32,9 +32,14 @@ bool IsSectManager(Store& store, std::string_view sect, std::string_view player)
   return office == sect_words::kLeader || office == sect_words::kViceLeader;
 }
 
+bool IsListed(std::string_view list, std::string_view item) {
+  return !item.empty() && item.find('|') == std::string_view::npos &&
+         pipe_list::Contains(list, item);
+}
+
 bool IsMemberOf(Store& store, std::string_view sect, std::string_view player) {
-  return !player.empty() && SectOf(store, player) == sect &&
-         pipe_list::Contains(store.Read(files::kSectMembers, sect, files::kMemberListKey), player);
+  return SectOf(store, player) == sect &&
+         IsListed(store.Read(files::kSectMembers, sect, files::kMemberListKey), player);
 }
 
 bool SectExists(Store& store, std::string_view sect) {

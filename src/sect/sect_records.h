@@ -26,6 +26,10 @@ std::string OfficeOf(Store& store, std::string_view sect, std::string_view playe
 // The player holds "宗主" or "副宗主" in the sect.
 bool IsSectManager(Store& store, std::string_view sect, std::string_view player);
 
+// The text is one item of the pipe list: not empty, without a "|" of its own (which would
+// span two items, "5|6" in "|5|6|"), and listed.
+bool IsListed(std::string_view list, std::string_view item);
+
 // The player belongs to the sect: SectOf is the sect and the text is listed in its member
 // list as typed. The INI names ignore blanks and line breaks around a number ("1\n" reads
 // player 1's entries), so a target typed that way must not pass for the member; it names
