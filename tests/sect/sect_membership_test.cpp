@@ -132,8 +132,7 @@ TEST_F(MembershipTest, ReviewRefusalsChangeNothing) {
   EXPECT_EQ(Approve("1", "5|6"), kNoSuchApplicant);
   EXPECT_EQ(Approve("1", "6"), "────────────\r\n┃该玩家已经有宗门了\r\n────────────");
   EXPECT_EQ(Run([](Store& s) { return RejectSectApplicant(s, "1", "", ""); }), kNoSuchApplicant);
-  EXPECT_EQ(Run([](Store& s) { return RejectSectApplicant(s, "1", "5|6", ""); }),
-            kNoSuchApplicant);
+  EXPECT_EQ(Run([](Store& s) { return RejectSectApplicant(s, "1", "5|6", ""); }), kNoSuchApplicant);
   EXPECT_EQ(Run([](Store& s) { return RejectSectApplicant(s, "2", "5", ""); }), kNoRight);
   EXPECT_EQ(Run([](Store& s) { return ListSectApplicants(s, "2", ""); }), kNoRight);
   EXPECT_EQ(Snapshot(), before);
