@@ -113,6 +113,8 @@ std::string DrawTreasure(Store& store, const std::string& player, const std::str
   const int64_t stones = store.ReadInt64(files::kStones, files::kStonesSection, player);
   if (stones < kTreasurePrice) return std::string(kTooFewStones);
 
+  // The fresh pool is created only once the price can be paid, so that a refusal writes
+  // nothing; the next paid command creates it at the same 300.
   if (!store.FileExists(kPoolFile)) store.Write(kPoolFile, kPoolSection, kPoolKey, kFreshPool);
   store.WriteNumber(files::kStones, files::kStonesSection, player,
                     static_cast<double>(stones) - static_cast<double>(kTreasurePrice));
