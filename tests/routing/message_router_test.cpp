@@ -41,10 +41,10 @@ TEST_F(MessageRouter, RouterTextsAreFramedInGroupsAndBareOneToOne) {
     std::string_view text;
   } cases[] = {
       {"菜单", "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────"},
-      {"排行榜", kRankingMenuText},
-      {"修仙公告", kAnnouncementText},
-      {"修仙菜单", kPlayerMenuText},
-      {"宗门菜单", kSectMenuText},
+      {"排行榜", test::kRankingMenu},
+      {"修仙公告", test::kAnnouncement},
+      {"修仙菜单", test::kPlayerMenu},
+      {"宗门菜单", test::kSectMenu},
   };
   for (const auto& c : cases) {
     const std::string word(c.word);
