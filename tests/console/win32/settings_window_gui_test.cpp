@@ -411,14 +411,22 @@ TEST(SettingsWindow, BehavesAsTheOperatorExpects) {
   ASSERT_TRUE(Eventually([&] { return !TopWindows(kWindowClass).empty(); }));
   HWND reopened = TopWindows(kWindowClass)[0];
   ASSERT_TRUE(Eventually([&] { return Children(reopened).size() == std::size(kLayout); }));
+  HWND reopenedButton = nullptr;
   for (const Control& control : Children(reopened)) {
     if (EqualRect(&control.box, &kLayout[kFirstEdit].box)) {
       EXPECT_EQ(TextOf(control.window), L"3000");
     }
+    if (EqualRect(&control.box, &kLayout[kFirstButton].box)) reopenedButton = control.window;
   }
+
+  // Uninit closes the window even while its message box waits for the operator.
+  ASSERT_NE(reopenedButton, nullptr);
+  Click(reopenedButton);
+  ASSERT_TRUE(Eventually([&] { return MessageBoxOf(reopened) != nullptr; }));
   dll.disable();
   dll.uninit();
   EXPECT_TRUE(TopWindows(kWindowClass).empty());
+  EXPECT_EQ(MessageBoxOf(reopened), nullptr);
 }
 
 }  // namespace
