@@ -61,6 +61,10 @@ struct IniStore::Impl {
 // The files one transaction has touched, by normalized relative name.
 struct Store::Pending {
   std::map<std::string, OpenIniFile> files;
+  // Whether the transaction asked for a change (a write or deletion the format accepts). Such
+  // a transaction cannot be saved while any file it touched could not be read: its decisions
+  // rest on values it never saw, and its changes to that file were refused.
+  bool changeRequested = false;
 };
 
 }  // namespace yx

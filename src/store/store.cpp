@@ -125,6 +125,7 @@ bool Store::Write(std::string_view file, std::string_view section, std::string_v
                   std::string_view value) {
   std::optional<GbkNames> names = WritableNames(section, key);
   if (!names || !IsWritableValue(value)) return false;
+  pending_->changeRequested = true;
   OpenIniFile* open = Touch(file);
   if (open == nullptr || open->unreadable) return false;
   std::string gbkValue = ToGbk(value);
@@ -146,6 +147,7 @@ bool Store::AddNumber(std::string_view file, std::string_view section, std::stri
 void Store::DeleteKey(std::string_view file, std::string_view section, std::string_view key) {
   std::optional<GbkNames> names = WritableNames(section, key);
   if (!names) return;
+  pending_->changeRequested = true;
   OpenIniFile* open = Touch(file);
   if (open == nullptr || open->unreadable || (!open->exists && !open->edited)) return;
   Edit(*open, [&](IniFile& ini) { return ini.Delete(names->section, names->key); });
@@ -179,7 +181,16 @@ Random& Store::random() { return Random::ThisThread(); }
 CommitResult Store::Commit() {
   std::map<std::string, OpenIniFile> files = std::move(pending_->files);
   pending_->files.clear();
+  const bool changeRequested = std::exchange(pending_->changeRequested, false);
   std::function<bool(const std::string&)> fault = owner_.impl_->CurrentWriteFault();
+
+  // A file that exists but could not be read (held open by another program) blocks the whole
+  // command: saving the rest would report as done a change that never reached that file.
+  if (changeRequested) {
+    for (const auto& [name, open] : files) {
+      if (open.unreadable) return CommitResult{false, name};
+    }
+  }
 
   // Every temporary first: a file that cannot be written leaves all files as they were.
   struct Prepared {

@@ -80,8 +80,9 @@ class Store {
   std::string DayKey();  // "2024-10-7"
   Random& random();      // the calling thread's generator
 
-  // Writes every changed file (temporaries first, then renames). Afterwards the Store is
-  // empty again and may be used for further work under the same lock.
+  // Writes every changed file (temporaries first, then renames). Fails, writing nothing, when
+  // the transaction asked for a change while a file it touched exists but could not be read.
+  // Afterwards the Store is empty again and may be used for further work under the same lock.
   CommitResult Commit();
 
   // Absolute UTF-8 path of a relative name, ending without "/".

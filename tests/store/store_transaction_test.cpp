@@ -153,6 +153,37 @@ TEST_F(StoreTransactionTest, AWriteIntoAMissingFolderFailsAtCommit) {
   EXPECT_FALSE(dir.Exists("修仙宗门"));
 }
 
+// A file that exists but cannot be read (here a folder in its place; on Windows a file another
+// program holds open) reads empty and refuses writes, so a command touching it cannot be saved.
+TEST_F(StoreTransactionTest, AnUnreadableFileBlocksTheCommandsChanges) {
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  dir.MakeDirectory("held.ini");
+  struct Case {
+    const char* name;
+    void (*change)(Store& s);
+  };
+  const Case cases[] = {
+      {"write to it", [](Store& s) { s.Write("held.ini", "s", "k", "2"); }},
+      {"add to it", [](Store& s) { s.AddNumber("held.ini", "s", "k", 5); }},
+      {"delete in it", [](Store& s) { s.DeleteKey("held.ini", "s", "k"); }},
+      {"read it, write elsewhere",
+       [](Store& s) { s.Write("a.ini", "s", "k", s.Read("held.ini", "s", "k", "2")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store s = store.Open();
+    c.change(s);
+    CommitResult result = s.Commit();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedFile, "held.ini");
+    EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=1\r\n");
+  }
+  // Only looking at it changes nothing, so there is nothing that could fail to be saved.
+  Store s = store.Open();
+  EXPECT_EQ(s.Read("held.ini", "s", "k", "none"), "none");
+  EXPECT_TRUE(s.Commit().ok);
+}
+
 TEST_F(StoreTransactionTest, EnsureDirectoryCreatesParentsAtOnce) {
   Store s = store.Open();
   EXPECT_TRUE(s.EnsureDirectory("修仙宗门/a/b"));
