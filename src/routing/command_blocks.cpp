@@ -7,6 +7,7 @@
 
 #include "cultivation/path_prompt.h"
 #include "ladder/realm_ladder.h"
+#include "social/master_grants.h"
 #include "store/player_files.h"
 #include "store/player_registry.h"
 #include "store/value_rules.h"
@@ -41,9 +42,6 @@ constexpr std::string_view kOneKeyUnlimitedText =
     "┃正在一键突破中...\r\n"
     "┃突破概率：60%\r\n"
     "────────────";
-
-constexpr std::string_view kGrantFormatHead = "──────────────\r\n┃格式：";
-constexpr std::string_view kGrantFormatTail = " ID:数量\r\n──────────────";
 
 // The path choice a breakthrough needs: nullopt until the player has chosen, else the path.
 std::optional<std::string> ChosenPath(CommandCall& c) {
@@ -103,7 +101,7 @@ void GrantBlock(CommandCall& c, GrantHandler grant) {
   // Without a colon, or with nothing before it, there is no target to grant to.
   if (colon == std::string_view::npos || colon == 0) {
     if (IsMaster(c.p, c.m)) {
-      c.Reply(std::string(kGrantFormatHead) + std::string(c.word) + std::string(kGrantFormatTail));
+      c.Reply(GrantFormatText(c.word));
     } else {
       c.Reply(grant(c.store, c.a, 0, c.p, c.m));
     }

@@ -18,27 +18,33 @@ std::string Magnitude(int64_t amount) {
   return std::to_string(magnitude);
 }
 
-std::string GrantToOne(Store& store, std::string_view file, std::string_view section,
-                       std::string_view suffix, const std::string& target, int64_t amount,
-                       const std::string& player, const std::string& master) {
+std::string GrantToOne(Store& store, std::string_view command, std::string_view file,
+                       std::string_view section, std::string_view suffix, const std::string& target,
+                       int64_t amount, const std::string& player, const std::string& master) {
   if (!IsMaster(player, master)) return std::string(kNoRight);
-  store.AddNumber(file, section, target, static_cast<double>(amount));
+  if (!store.AddNumber(file, section, target, static_cast<double>(amount))) {
+    return GrantFormatText(command);
+  }
   return "──────────────\r\n┃已给ID：" + target + (amount < 0 ? "\r\n┃扣除了" : "\r\n┃增加了") +
          Magnitude(amount) + std::string(suffix);
 }
 
 }  // namespace
 
+std::string GrantFormatText(std::string_view command) {
+  return "──────────────\r\n┃格式：" + std::string(command) + " ID:数量\r\n──────────────";
+}
+
 std::string GrantCultivation(Store& store, const std::string& target, int64_t amount,
                              const std::string& player, const std::string& master) {
-  return GrantToOne(store, files::kCultivation, files::kCultivationSection,
+  return GrantToOne(store, "赐修为", files::kCultivation, files::kCultivationSection,
                     "点修为\r\n──────────────", target, amount, player, master);
 }
 
 std::string GrantSpiritStones(Store& store, const std::string& target, int64_t amount,
                               const std::string& player, const std::string& master) {
-  return GrantToOne(store, files::kStones, files::kStonesSection, "个灵石\r\n──────────────",
-                    target, amount, player, master);
+  return GrantToOne(store, "赐灵石", files::kStones, files::kStonesSection,
+                    "个灵石\r\n──────────────", target, amount, player, master);
 }
 
 std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,

@@ -5,13 +5,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "store/store.h"
 
 namespace yx {
 
+// The master's answer to a grant without a usable "ID:数量" argument; `command` is 赐修为 or
+// 赐灵石.
+std::string GrantFormatText(std::string_view command);
+
 // `target` is the PlayerId text the router split off the argument; it is not checked, so a
-// grant to a number without an entry creates one.
+// grant to a number without an entry creates one. A target that cannot be stored at all (one
+// holding "=", say) changes nothing and gets the format text, never a grant that did not happen.
 std::string GrantCultivation(Store& store, const std::string& target, int64_t amount,
                              const std::string& player, const std::string& master);
 std::string GrantSpiritStones(Store& store, const std::string& target, int64_t amount,

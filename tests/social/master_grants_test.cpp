@@ -47,6 +47,20 @@ TEST_F(GrantsTest, GrantsToOnePlayer) {
   }
 }
 
+// A target the data file cannot hold as a key must not be answered as a grant that happened.
+TEST_F(GrantsTest, UnstorableTargetGetsTheFormatAndChangesNothing) {
+  for (const char* target : {"5=6", "[5", ""}) {
+    EXPECT_EQ(Run([&](Store& s) { return GrantCultivation(s, target, 100, "1", "1"); }),
+              "──────────────\r\n┃格式：赐修为 ID:数量\r\n──────────────")
+        << target;
+    EXPECT_EQ(Run([&](Store& s) { return GrantSpiritStones(s, target, 100, "1", "1"); }),
+              "──────────────\r\n┃格式：赐灵石 ID:数量\r\n──────────────")
+        << target;
+  }
+  EXPECT_FALSE(dir_.Exists("玩家修为.ini"));
+  EXPECT_FALSE(dir_.Exists("玩家灵石.ini"));
+}
+
 TEST_F(GrantsTest, GrantToAllWritesEveryRegisteredPlayer) {
   SetPlayerCount("3");
   SetStones("1", "10");
