@@ -13,10 +13,15 @@ std::string LastName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether `path` is `folder` itself or lies somewhere inside it.
+bool IsWithin(const std::string& path, const std::string& folder) {
+  return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
 class TreeCopy {
  public:
-  TreeCopy(const std::string& excluded, const StopSignal& stop)
-      : excluded_(NormalPath(excluded)), stop_(stop) {}
+  TreeCopy(const std::string& excluded, const std::string& target, const StopSignal& stop)
+      : excluded_(NormalPath(excluded)), target_(target), stop_(stop) {}
 
   // Copies the contents of `from` into the folder `to`, creating it.
   void Contents(const std::string& from, const std::string& to) {
@@ -31,7 +36,8 @@ class TreeCopy {
       std::string fromPath = from + "/" + entry.name;
       std::string toPath = to + "/" + entry.name;
       if (entry.isDirectory) {
-        if (fromPath != excluded_) Contents(fromPath, toPath);
+        // A folder holding the copy being made would copy itself without end.
+        if (fromPath != excluded_ && !IsWithin(target_, fromPath)) Contents(fromPath, toPath);
         continue;
       }
       std::optional<std::string> bytes = platform::ReadWholeFile(fromPath);
@@ -52,6 +58,7 @@ class TreeCopy {
   }
 
   std::string excluded_;
+  std::string target_;
   const StopSignal& stop_;
   CopyResult result_;
 };
@@ -67,8 +74,9 @@ std::string NormalPath(std::string path) {
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::string& excluded, const StopSignal& stop) {
   std::string from = NormalPath(source);
-  TreeCopy copy(excluded, stop);
-  copy.Contents(from, NormalPath(destination) + "/" + LastName(from));
+  std::string target = NormalPath(destination) + "/" + LastName(from);
+  TreeCopy copy(excluded, target, stop);
+  copy.Contents(from, target);
   return copy.result();
 }
 

@@ -18,7 +18,8 @@ struct CopyResult {
 // files and subfolders, replacing files already there. Paths are UTF-8 with "/" separators; a
 // trailing "/" is allowed. A failure is remembered and the rest is still copied. A subfolder
 // whose path is `excluded` is left out, so a backup folder kept inside the source never copies
-// itself. When `stop` is raised the copy is abandoned at the next file (not ok, no path).
+// itself; nor is a subfolder that holds the destination (a root named as the data folder
+// itself). When `stop` is raised the copy is abandoned at the next file (not ok, no path).
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::string& excluded, const StopSignal& stop);
 

@@ -48,6 +48,13 @@ TEST_F(FolderCopyTest, LeavesOutTheExcludedFolder) {
   EXPECT_FALSE(temp_.Exists("云岫问道录/备份/2024-10-7/9：00/云岫问道录/备份"));
 }
 
+// A backup root named as the data folder itself puts the copy inside the source.
+TEST_F(FolderCopyTest, NeverCopiesTheFolderThatHoldsTheCopy) {
+  EXPECT_TRUE(Copy("云岫问道录", "云岫问道录/2024-10-7/9：00", "云岫问道录").ok);
+  EXPECT_TRUE(temp_.Exists("云岫问道录/2024-10-7/9：00/云岫问道录/玩家修为.ini"));
+  EXPECT_FALSE(temp_.Exists("云岫问道录/2024-10-7/9：00/云岫问道录/2024-10-7"));
+}
+
 TEST_F(FolderCopyTest, ReportsTheFirstPathThatFailed) {
   temp_.WriteFile("备份/云岫问道录", "a file in the way");
   CopyResult blocked = Copy("云岫问道录", "备份");
