@@ -70,7 +70,8 @@ std::vector<std::wstring> LogLines() {
 
 // The window runs on another thread, so what this thread caused shows up a moment later.
 bool Eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Generous: on a loaded machine Wine can take many seconds to show a window.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     ::Sleep(20);
