@@ -6,6 +6,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "sect/sect_replies.h"
 #include "store/player_files.h"
 #include "store/player_registry.h"
 #include "store/value_rules.h"
@@ -24,12 +25,9 @@ constexpr int64_t kActivityContribution = 1000;
 constexpr int64_t kCaveCooldownSeconds = 1800;
 constexpr int64_t kStonesPerExp = 10;
 
-constexpr std::string_view kNotInSect = "────────────\r\n┃你还没有进宗门呢\r\n────────────";
-constexpr std::string_view kNotInSectShort = "────────────\r\n┃你还没进宗门呢\r\n────────────";
 constexpr std::string_view kSignedInToday =
     "─────────────\r\n┃你今天已经签到过宗门了哦\r\n─────────────";
 constexpr std::string_view kInSeclusion = "────────────\r\n┃当前正在【闭关中】\r\n────────────";
-constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kTopLevel = "────────────\r\n┃宗门已满级\r\n┃无需再次升级\r\n─────────";
 constexpr std::string_view kNotMultipleOfTen =
     "────────────\r\n┃供奉失败\r\n┃供奉数量必须是10的倍数\r\n────────────";

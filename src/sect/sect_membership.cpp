@@ -4,6 +4,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "sect/sect_replies.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
@@ -23,9 +24,6 @@ constexpr std::string_view kApplied =
     "──────────────\r\n┃申请成功，若想要撤回宗门申请\r\n┃指令：撤回加入宗门申请\r\n──────────────";
 constexpr std::string_view kNoApplication = "────────────\r\n┃你还没有申请宗门哦\r\n────────────";
 constexpr std::string_view kWithdrawn = "────────────\r\n┃撤回加入宗门申请成功\r\n────────────";
-constexpr std::string_view kNotInSect = "────────────\r\n┃你还没有进宗门呢\r\n────────────";
-constexpr std::string_view kNotInSectShort = "────────────\r\n┃你还没进宗门呢\r\n────────────";
-constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kNoApplicants =
     "───────────────\r\n┃还没有玩家申请加入你的宗门哦\r\n───────────────";
 constexpr std::string_view kApplicantsHeader = "─────────────\r\n┃申请玩家列表：\r\n─────────────";

@@ -6,6 +6,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "sect/sect_replies.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
@@ -16,12 +17,9 @@ namespace {
 // The views show at most this many sects, those with the lowest numbers.
 constexpr int32_t kListedSects = 30;
 
-constexpr std::string_view kNotInSect = "────────────\r\n┃你还没有进宗门呢\r\n────────────";
-constexpr std::string_view kNotInSectShort = "────────────\r\n┃你还没进宗门呢\r\n────────────";
 constexpr std::string_view kSectNotFound =
     "────────────\r\n┃没有找到该宗门\r\n┃请确认是否输入正确\r\n────────────\r\n┃例如：查询宗门 "
     "1\r\n────────────";
-constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kSetDone = "────────────\r\n┃设置成功\r\n────────────";
 constexpr std::string_view kSectListHeader =
     "━━━━━━━━━━━━━\r\n┃宗门列表【最多显示30个】\r\n━━━━━━━━━━━━━";

@@ -7,6 +7,7 @@
 
 #include "sect/sect_files.h"
 #include "sect/sect_records.h"
+#include "sect/sect_replies.h"
 #include "store/player_registry.h"
 #include "store/value_rules.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr size_t kMaxNameCharacters = 6;
 
-constexpr std::string_view kNotInSect = "────────────\r\n┃你还没进宗门呢\r\n────────────";
-constexpr std::string_view kNoRight = "────────────\r\n┃你的权限不足\r\n────────────";
 constexpr std::string_view kComeTomorrow = "─────────────\r\n┃请明天再来\r\n─────────────";
 constexpr std::string_view kNameNotChinese =
     "─────────────\r\n┃宗门名称只能是汉字\r\n─────────────";
@@ -100,7 +99,7 @@ bool HasForbiddenCharacter(std::string_view description) {
 
 // The refusals both kinds of request share, in their order; empty when the request may go on.
 std::string RequestRefusal(Store& store, const std::string& player, const std::string& sect) {
-  if (!IsSectMember(store, player)) return std::string(kNotInSect);
+  if (!IsSectMember(store, player)) return std::string(kNotInSectShort);
   if (!IsSectManager(store, sect, player)) return std::string(kNoRight);
   if (store.Read(files::kSectReview, sect, files::kRequestDayKey) == store.DayKey()) {
     return std::string(kComeTomorrow);
