@@ -136,6 +136,33 @@ std::optional<std::string_view> IniFile::Get(std::string_view section, std::stri
   return ValueOf(sections_[*s].lines[*k].text);
 }
 
+void IniFile::ForEachKey(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit) const {
+  auto s = FindSection(section);
+  if (!s) return;
+  const Section& target = sections_[*s];
+  for (size_t i = 1; i < target.lines.size(); ++i) {
+    auto name = KeyOf(target.lines[i].text);
+    if (!name) continue;
+    auto first = FindKey(target, *name);
+    if (first && *first == i) visit(*name, ValueOf(target.lines[i].text));
+  }
+}
+
+void IniFile::ForEachSection(
+    std::string_view key,
+    const std::function<void(std::string_view section, std::optional<std::string_view> value)>&
+        visit) const {
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    std::string_view name = HeaderName(sections_[i].lines[0].text);
+    if (FindSection(name) != i) continue;
+    auto k = FindKey(sections_[i], key);
+    visit(name,
+          k ? std::optional<std::string_view>(ValueOf(sections_[i].lines[*k].text)) : std::nullopt);
+  }
+}
+
 IniFile::Line* IniFile::LastLine() {
   if (!sections_.empty()) return &sections_.back().lines.back();
   if (!preamble_.empty()) return &preamble_.back();

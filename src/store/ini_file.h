@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,18 @@ class IniFile {
   // The value of the key, or nullopt when the section or the key is absent. A key present
   // with an empty value gives "".
   std::optional<std::string_view> Get(std::string_view section, std::string_view key) const;
+
+  // Every key of the section with its value, once per key (the first line with a name, as Get
+  // sees it), in file order. Nothing happens for a missing section.
+  void ForEachKey(
+      std::string_view section,
+      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
+  // Every section once (the first with a name, as Get sees it), in file order, with the value
+  // of `key` in it or nullopt.
+  void ForEachSection(
+      std::string_view key,
+      const std::function<void(std::string_view section, std::optional<std::string_view> value)>&
+          visit) const;
 
   // Sets a value. An existing key keeps everything up to and including its "=" and gets the
   // value after it; a new key goes directly after the last key line of its section; a new

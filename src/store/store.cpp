@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,59 @@ void Store::DeleteKey(std::string_view file, std::string_view section, std::stri
   OpenIniFile* open = Touch(file);
   if (open == nullptr || open->unreadable || (!open->exists && !open->edited)) return;
   Edit(*open, [&](IniFile& ini) { return ini.Delete(names->section, names->key); });
+}
+
+namespace {
+
+// GBK -> UTF-8 for scans: ASCII passes through as it is, and the few other texts that recur in
+// a scan (path words, names) are converted once each.
+class ScanText {
+ public:
+  std::string_view Utf8(std::string_view gbk) {
+    if (IsAscii(gbk)) return gbk;
+    auto found = converted_.find(std::string(gbk));
+    if (found == converted_.end()) {
+      if (converted_.size() >= kMaxRemembered) converted_.clear();
+      found = converted_.emplace(std::string(gbk), platform::GbkToUtf8(gbk)).first;
+    }
+    return found->second;
+  }
+
+ private:
+  static constexpr size_t kMaxRemembered = 256;
+  std::unordered_map<std::string, std::string> converted_;
+};
+
+}  // namespace
+
+void Store::ForEachEntry(
+    std::string_view file, std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& visit) {
+  std::string_view trimmed = TrimName(section);
+  if (trimmed.empty()) return;
+  OpenIniFile* open = Touch(file);
+  if (open == nullptr) return;
+  ScanText keys;
+  ScanText values;
+  open->current().ForEachKey(ToGbk(trimmed), [&](std::string_view key, std::string_view value) {
+    visit(keys.Utf8(key), values.Utf8(value));
+  });
+}
+
+void Store::ForEachSection(
+    std::string_view file, std::string_view key,
+    const std::function<void(std::string_view section, std::optional<std::string_view> value)>&
+        visit) {
+  std::string_view trimmed = TrimName(key);
+  if (trimmed.empty()) return;
+  OpenIniFile* open = Touch(file);
+  if (open == nullptr) return;
+  ScanText sections;
+  ScanText values;
+  open->current().ForEachSection(
+      ToGbk(trimmed), [&](std::string_view name, std::optional<std::string_view> value) {
+        visit(sections.Utf8(name), value ? std::optional(values.Utf8(*value)) : std::nullopt);
+      });
 }
 
 bool Store::FileExists(std::string_view file) {

@@ -69,6 +69,20 @@ class Store {
   // header is left behind (as the private-profile marker method does).
   void DeleteKey(std::string_view file, std::string_view section, std::string_view key);
 
+  // Scans for commands that visit every player, without a read per player: each visits the
+  // entries as Read would see them (the transaction's own writes included), once per name, in
+  // the file's order followed by names this transaction added. Texts are UTF-8 views valid only
+  // during the call; ASCII ones (PlayerIds, numbers) are not copied.
+  //
+  // Every key of one section and its value (a property-layout file: [修为] PlayerId=points).
+  void ForEachEntry(std::string_view file, std::string_view section,
+                    const std::function<void(std::string_view key, std::string_view value)>& visit);
+  // Every section of a player-layout file ([PlayerId] key=value) with the value of `key` in
+  // it, or nullopt when that section has no such key.
+  void ForEachSection(std::string_view file, std::string_view key,
+                      const std::function<void(std::string_view section,
+                                               std::optional<std::string_view> value)>& visit);
+
   bool FileExists(std::string_view file);
   // Creates the folder (relative to the data folder) and its parents at once, not at commit.
   bool EnsureDirectory(std::string_view folder);

@@ -1,0 +1,69 @@
+// Scans over every player: each name once, as a read sees it, the transaction's own writes
+// included, and texts in UTF-8 whatever the file holds.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace yx {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+class StoreScanTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  IniStore store{dir.path()};
+};
+
+TEST_F(StoreScanTest, EntriesOncePerKeyAsReadSeesThemWithPendingWrites) {
+  dir.WriteFile(
+      "玩家修为.ini",
+      platform::Utf8ToGbk("[修为]\r\n1=10\r\n; note\r\n2 = 20\r\n1=99\r\n乙=甲\r\n3=丙\r\n"
+                          "[其他]\r\n3=30\r\n[修为]\r\n4=40\r\n"));
+  Store s = store.Open();
+  ASSERT_TRUE(s.Write("玩家修为.ini", "修为", "2", "21"));
+  ASSERT_TRUE(s.Write("玩家修为.ini", "修为", "5", "50"));
+  s.DeleteKey("玩家修为.ini", "修为", "乙");
+  Entries seen;
+  s.ForEachEntry("玩家修为.ini", "修为", [&](std::string_view key, std::string_view value) {
+    seen.emplace_back(key, value);
+  });
+  // The second 1 and the second [修为] are never read, so never visited.
+  EXPECT_EQ(seen, (Entries{{"1", "10"}, {"2", "21"}, {"3", "丙"}, {"5", "50"}}));
+}
+
+TEST_F(StoreScanTest, SectionsOnceEachWithTheirValue) {
+  dir.WriteFile("突破选择.ini",
+                platform::Utf8ToGbk("[1]\r\n修炼方向=正常练气\r\n[2]\r\n已选择=真\r\n[3]\r\n"
+                                    "修炼方向=无限练气\r\n[1]\r\n修炼方向=无限练气\r\n"));
+  Store s = store.Open();
+  std::vector<std::pair<std::string, std::optional<std::string>>> seen;
+  s.ForEachSection("突破选择.ini", "修炼方向",
+                   [&](std::string_view section, std::optional<std::string_view> value) {
+                     seen.emplace_back(section,
+                                       value ? std::optional<std::string>(*value) : std::nullopt);
+                   });
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], (std::pair<std::string, std::optional<std::string>>{"1", "正常练气"}));
+  EXPECT_EQ(seen[1], (std::pair<std::string, std::optional<std::string>>{"2", std::nullopt}));
+  EXPECT_EQ(seen[2], (std::pair<std::string, std::optional<std::string>>{"3", "无限练气"}));
+}
+
+TEST_F(StoreScanTest, MissingFileOrSectionVisitsNothing) {
+  Store s = store.Open();
+  int visits = 0;
+  s.ForEachEntry("无.ini", "修为", [&](std::string_view, std::string_view) { ++visits; });
+  s.ForEachSection("无.ini", "k",
+                   [&](std::string_view, std::optional<std::string_view>) { ++visits; });
+  EXPECT_EQ(visits, 0);
+}
+
+}  // namespace
+}  // namespace yx
