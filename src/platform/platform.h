@@ -25,8 +25,32 @@ std::optional<std::string> WriteTemporary(const std::string& path, std::string_v
 // torn one). False when the rename failed; the temporary is then removed.
 bool CommitReplace(const std::string& temporary, const std::string& path);
 void DiscardTemporary(const std::string& temporary);
+// What a temporary's name adds to its file's path; it never ends in ".ini", so folder listings
+// that pick game files by their extension never see a half-written one.
+inline constexpr std::string_view kTemporaryInfix = ".yxtmp.";
+// Removes the temporaries of `path` that a process stopped between writing and renaming them
+// left behind.
+void DiscardStrayTemporaries(const std::string& path);
 // WriteTemporary + CommitReplace.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// In-place writes, for the store's journal and for changes that keep a file's line layout.
+// Other readers may keep the file open meanwhile. None of them syncs unless it says so.
+struct FilePatch {
+  uint64_t offset = 0;
+  std::string_view bytes;
+};
+// Writes each patch at its offset of the existing file (an offset at its end appends). False
+// when the file cannot be opened for writing (missing, or held open by another program that
+// shares no writing) or a write fails part way.
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches);
+// Forces the file's data to disk (fdatasync / FlushFileBuffers).
+bool SyncFile(const std::string& path);
+// Appends `bytes` to the file, creating it when missing, and forces them to disk before it
+// returns.
+bool AppendDurably(const std::string& path, std::string_view bytes);
+// Cuts the file to `size` bytes and forces that to disk.
+bool TruncateDurably(const std::string& path, uint64_t size);
 
 bool FileExists(const std::string& path);       // a regular file
 bool DirectoryExists(const std::string& path);  // a directory

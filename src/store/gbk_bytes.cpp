@@ -36,6 +36,43 @@ std::string FoldCase(std::string_view text) {
   return folded;
 }
 
+namespace {
+
+// The byte as FoldCase leaves it at `pos`, given the length of the character it belongs to.
+unsigned char FoldedByte(std::string_view text, size_t pos, size_t length) {
+  const char c = text[pos];
+  return static_cast<unsigned char>(length == 1 && c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+}  // namespace
+
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t pos = 0; pos < a.size();) {
+    const size_t length = CharLength(a, pos);
+    if (CharLength(b, pos) != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+      if (FoldedByte(a, pos + i, length) != FoldedByte(b, pos + i, length)) return false;
+    }
+    pos += length;
+  }
+  return true;
+}
+
+uint64_t FoldedHash(std::string_view text, uint64_t seed) {
+  // FNV-1a over the folded bytes, the seed mixed in first.
+  uint64_t hash = 14695981039346656037ull ^ (seed * 0x9E3779B97F4A7C15ull);
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = CharLength(text, pos);
+    for (size_t i = 0; i < length; ++i) {
+      hash ^= FoldedByte(text, pos + i, length);
+      hash *= 1099511628211ull;
+    }
+    pos += length;
+  }
+  return hash ^ (hash >> 29);
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ size_t FindChar(std::string_view text, char c, size_t from = 0);
 // The text with ASCII letters lowered; double-byte characters stay as they are. Two names
 // match without regard to ASCII letter case exactly when their folded forms are equal.
 std::string FoldCase(std::string_view text);
+
+// Whether two names match without regard to ASCII letter case (FoldCase(a) == FoldCase(b)),
+// and a hash of the folded form, both without building it. `seed` mixes in a scope, such as
+// the section a key belongs to.
+bool FoldedEqual(std::string_view a, std::string_view b);
+uint64_t FoldedHash(std::string_view text, uint64_t seed = 0);
 
 // Spaces, tabs and vertical tabs: what INI lines are trimmed of.
 bool IsBlank(char c);

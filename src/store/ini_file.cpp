@@ -1,5 +1,9 @@
 #include "store/ini_file.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
 #include "store/gbk_bytes.h"
 
 namespace yx {
@@ -27,7 +31,27 @@ std::string_view HeaderName(std::string_view line) {
   return gbk::TrimBlanks(rest);
 }
 
-std::string_view Unquoted(std::string_view value) {
+// The position of the "=" of a key line, or npos for headers, comments and other lines.
+size_t EqualsOf(std::string_view line) {
+  std::string_view rest = FirstNonBlank(line);
+  if (rest.empty() || rest.front() == '[' || rest.front() == ';') return std::string_view::npos;
+  return gbk::FindChar(line, '=');
+}
+
+std::string_view KeyOfLine(std::string_view line, size_t equals) {
+  return gbk::TrimBlanks(line.substr(0, equals));
+}
+
+size_t TableSizeFor(size_t count) {
+  size_t size = 16;
+  while (size * 3 < count * 4 + 4) size *= 2;  // at most three quarters full
+  return size;
+}
+
+}  // namespace
+
+std::string_view IniFile::ValueOfText(std::string_view afterEquals) {
+  std::string_view value = gbk::TrimBlanks(afterEquals);
   // Quotes and blanks are below 0x40, so the last byte can never be a trail byte.
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
@@ -36,104 +60,160 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-}  // namespace
-
-std::optional<std::string_view> IniFile::KeyOf(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line);
-  if (rest.empty() || rest.front() == '[' || rest.front() == ';') return std::nullopt;
-  size_t equals = gbk::FindChar(line, '=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  return gbk::TrimBlanks(line.substr(0, equals));
-}
-
-std::string_view IniFile::ValueOf(std::string_view line) {
-  size_t equals = gbk::FindChar(line, '=');
-  return Unquoted(gbk::TrimBlanks(line.substr(equals + 1)));
-}
-
-IniFile IniFile::Parse(std::string_view bytes) {
-  IniFile file;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t stop = bytes.find_first_of(kCrLf, pos);
-    Line line;
-    if (stop == std::string_view::npos) {
-      line.text = std::string(bytes.substr(pos));
-      line.end = LineEnd::kNone;
-      pos = bytes.size();
-    } else {
-      line.text = std::string(bytes.substr(pos, stop - pos));
-      if (bytes[stop] == '\n') {
-        line.end = LineEnd::kLf;
-        pos = stop + 1;
-      } else if (stop + 1 < bytes.size() && bytes[stop + 1] == '\n') {
-        line.end = LineEnd::kCrLf;
-        pos = stop + 2;
-      } else {
-        line.end = LineEnd::kCr;
-        pos = stop + 1;
-      }
-    }
-    if (IsHeader(line.text)) {
-      file.sectionIndex_.emplace(gbk::FoldCase(HeaderName(line.text)), file.sections_.size());
-      file.sections_.emplace_back();
-    }
-    (file.sections_.empty() ? file.preamble_ : file.sections_.back().lines)
-        .push_back(std::move(line));
+size_t IniFile::EndLength(const Line& line) {
+  switch (line.end) {
+    case kEndCrLf:
+      return 2;
+    case kEndCr:
+    case kEndLf:
+      return 1;
+    default:
+      return 0;
   }
+}
+
+std::optional<IniFile> IniFile::Parse(std::string bytes) {
+  if (bytes.size() > kMaxBytes) return std::nullopt;
+  IniFile file;
+  file.bytes_ = std::move(bytes);
+  file.ParseFrom(0);
   return file;
 }
 
-std::string IniFile::Serialize() const {
-  std::string out;
-  auto append = [&out](const Line& line) {
-    out += line.text;
-    switch (line.end) {
-      case LineEnd::kNone:
-        break;
-      case LineEnd::kCrLf:
-        out += kCrLf;
-        break;
-      case LineEnd::kCr:
-        out += '\r';
-        break;
-      case LineEnd::kLf:
-        out += '\n';
-        break;
+void IniFile::ParseFrom(size_t pos) {
+  const std::string_view bytes(bytes_);
+  while (pos < bytes.size()) {
+    const size_t stop = bytes.find_first_of(kCrLf, pos);
+    if (stop == std::string_view::npos) {
+      AddLine(pos, bytes.size() - pos, kEndNone);
+      break;
     }
-  };
-  for (const Line& line : preamble_) append(line);
-  for (const Section& section : sections_) {
-    for (const Line& line : section.lines) append(line);
+    if (bytes[stop] == '\n') {
+      AddLine(pos, stop - pos, kEndLf);
+      pos = stop + 1;
+    } else if (stop + 1 < bytes.size() && bytes[stop + 1] == '\n') {
+      AddLine(pos, stop - pos, kEndCrLf);
+      pos = stop + 2;
+    } else {
+      AddLine(pos, stop - pos, kEndCr);
+      pos = stop + 1;
+    }
   }
-  return out;
 }
 
-std::optional<size_t> IniFile::FindSection(std::string_view section) const {
-  auto found = sectionIndex_.find(gbk::FoldCase(section));
-  if (found == sectionIndex_.end()) return std::nullopt;
-  return found->second;
+void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
+  const uint32_t index = static_cast<uint32_t>(lines_.size());
+  lines_.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(length), end, 0});
+  const std::string_view text = TextOf(lines_.back());
+  if (IsHeader(text)) {
+    const uint32_t section = static_cast<uint32_t>(sections_.size());
+    sections_.push_back(Section{index, index + 1});
+    const std::string_view name = HeaderName(text);
+    if (FindSection(name)) {
+      lines_.back().shadowed = 1;
+    } else {
+      IndexSection(section, gbk::FoldedHash(name));
+    }
+    return;
+  }
+  if (sections_.empty()) return;  // before the first header: kept, never matched
+  Section& section = sections_.back();
+  section.end = index + 1;
+  const size_t equals = EqualsOf(text);
+  if (equals == std::string_view::npos) return;
+  const uint32_t ordinal = static_cast<uint32_t>(sections_.size() - 1);
+  const std::string_view key = KeyOfLine(text, equals);
+  if (FindKey(ordinal, key)) {
+    lines_.back().shadowed = 1;
+  } else {
+    IndexKey(index, gbk::FoldedHash(key, ordinal + 1));
+  }
 }
 
-std::optional<size_t> IniFile::FindKey(const Section& section, std::string_view key) {
-  if (!section.keysIndexed) {
-    section.keys.clear();
-    for (size_t i = 1; i < section.lines.size(); ++i) {
-      if (auto name = KeyOf(section.lines[i].text)) section.keys.emplace(gbk::FoldCase(*name), i);
-    }
-    section.keysIndexed = true;
+void IniFile::IndexSection(uint32_t section, uint64_t hash) {
+  if ((sections_.size() + 1) * 4 > sectionSlots_.size() * 3) GrowSectionTable();
+  const size_t mask = sectionSlots_.size() - 1;
+  size_t slot = hash & mask;
+  while (sectionSlots_[slot] != kEmpty) slot = (slot + 1) & mask;
+  sectionSlots_[slot] = section;
+}
+
+void IniFile::GrowSectionTable() {
+  sectionSlots_.assign(TableSizeFor(sections_.size() * 2 + 1), kEmpty);
+  const size_t mask = sectionSlots_.size() - 1;
+  for (uint32_t s = 0; s < sections_.size(); ++s) {
+    const Line& header = lines_[sections_[s].header];
+    if (header.shadowed) continue;
+    size_t slot = gbk::FoldedHash(HeaderName(TextOf(header))) & mask;
+    while (sectionSlots_[slot] != kEmpty) slot = (slot + 1) & mask;
+    sectionSlots_[slot] = s;
   }
-  auto found = section.keys.find(gbk::FoldCase(key));
-  if (found == section.keys.end()) return std::nullopt;
-  return found->second;
+}
+
+void IniFile::IndexKey(uint32_t line, uint64_t hash) {
+  if ((keyCount_ + 1) * 4 > keySlots_.size() * 3) GrowKeyTable();
+  const size_t mask = keySlots_.size() - 1;
+  size_t slot = hash & mask;
+  while (keySlots_[slot] != kEmpty) slot = (slot + 1) & mask;
+  keySlots_[slot] = line;
+  ++keyCount_;
+}
+
+void IniFile::GrowKeyTable() {
+  std::vector<uint32_t> old = std::move(keySlots_);
+  keySlots_.assign(TableSizeFor(keyCount_ * 2 + 1), kEmpty);
+  const size_t mask = keySlots_.size() - 1;
+  // Sections are visited in line order, so the section of each indexed line is found by
+  // walking both together.
+  size_t section = 0;
+  std::vector<uint32_t> linesInOrder;
+  linesInOrder.reserve(keyCount_);
+  for (uint32_t line : old) {
+    if (line != kEmpty) linesInOrder.push_back(line);
+  }
+  std::sort(linesInOrder.begin(), linesInOrder.end());
+  for (uint32_t line : linesInOrder) {
+    while (sections_[section].end <= line) ++section;
+    const std::string_view text = TextOf(lines_[line]);
+    const std::string_view key = KeyOfLine(text, EqualsOf(text));
+    size_t slot = gbk::FoldedHash(key, section + 1) & mask;
+    while (keySlots_[slot] != kEmpty) slot = (slot + 1) & mask;
+    keySlots_[slot] = line;
+  }
+}
+
+std::optional<uint32_t> IniFile::FindSection(std::string_view section) const {
+  if (sectionSlots_.empty()) return std::nullopt;
+  const size_t mask = sectionSlots_.size() - 1;
+  for (size_t slot = gbk::FoldedHash(section) & mask; sectionSlots_[slot] != kEmpty;
+       slot = (slot + 1) & mask) {
+    const uint32_t s = sectionSlots_[slot];
+    if (gbk::FoldedEqual(HeaderName(TextOf(lines_[sections_[s].header])), section)) return s;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> IniFile::FindKey(uint32_t section, std::string_view key) const {
+  if (keySlots_.empty()) return std::nullopt;
+  const Section& range = sections_[section];
+  const size_t mask = keySlots_.size() - 1;
+  for (size_t slot = gbk::FoldedHash(key, section + 1) & mask; keySlots_[slot] != kEmpty;
+       slot = (slot + 1) & mask) {
+    const uint32_t line = keySlots_[slot];
+    if (line <= range.header || line >= range.end) continue;
+    const std::string_view text = TextOf(lines_[line]);
+    if (gbk::FoldedEqual(KeyOfLine(text, EqualsOf(text)), key)) return line;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> IniFile::Get(std::string_view section, std::string_view key) const {
   auto s = FindSection(section);
   if (!s) return std::nullopt;
-  auto k = FindKey(sections_[*s], key);
-  if (!k) return std::nullopt;
-  return ValueOf(sections_[*s].lines[*k].text);
+  auto line = FindKey(*s, key);
+  if (!line) return std::nullopt;
+  const std::string_view text = TextOf(lines_[*line]);
+  return ValueOfText(text.substr(EqualsOf(text) + 1));
 }
 
 void IniFile::ForEachKey(
@@ -141,12 +221,12 @@ void IniFile::ForEachKey(
     const std::function<void(std::string_view key, std::string_view value)>& visit) const {
   auto s = FindSection(section);
   if (!s) return;
-  const Section& target = sections_[*s];
-  for (size_t i = 1; i < target.lines.size(); ++i) {
-    auto name = KeyOf(target.lines[i].text);
-    if (!name) continue;
-    auto first = FindKey(target, *name);
-    if (first && *first == i) visit(*name, ValueOf(target.lines[i].text));
+  for (uint32_t i = sections_[*s].header + 1; i < sections_[*s].end; ++i) {
+    if (lines_[i].shadowed) continue;
+    const std::string_view text = TextOf(lines_[i]);
+    const size_t equals = EqualsOf(text);
+    if (equals == std::string_view::npos) continue;
+    visit(KeyOfLine(text, equals), ValueOfText(text.substr(equals + 1)));
   }
 }
 
@@ -154,84 +234,190 @@ void IniFile::ForEachSection(
     std::string_view key,
     const std::function<void(std::string_view section, std::optional<std::string_view> value)>&
         visit) const {
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    std::string_view name = HeaderName(sections_[i].lines[0].text);
-    if (FindSection(name) != i) continue;
-    auto k = FindKey(sections_[i], key);
-    visit(name,
-          k ? std::optional<std::string_view>(ValueOf(sections_[i].lines[*k].text)) : std::nullopt);
+  for (uint32_t s = 0; s < sections_.size(); ++s) {
+    const Line& header = lines_[sections_[s].header];
+    if (header.shadowed) continue;
+    std::optional<std::string_view> value;
+    if (auto line = FindKey(s, key)) {
+      const std::string_view text = TextOf(lines_[*line]);
+      value = ValueOfText(text.substr(EqualsOf(text) + 1));
+    }
+    visit(HeaderName(TextOf(header)), value);
   }
 }
 
-IniFile::Line* IniFile::LastLine() {
-  if (!sections_.empty()) return &sections_.back().lines.back();
-  if (!preamble_.empty()) return &preamble_.back();
-  return nullptr;
+uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<bool>& removed) const {
+  for (uint32_t i = sections_[section].end - 1; i > sections_[section].header; --i) {
+    if (!removed.empty() && removed[i]) continue;
+    if (EqualsOf(TextOf(lines_[i])) != std::string_view::npos) return i;
+  }
+  return sections_[section].header;
 }
 
-// Only the file's last line can lack a line break; give it one before anything follows it.
-void IniFile::EndLastLine() {
-  Line* last = LastLine();
-  if (last != nullptr && last->end == LineEnd::kNone) last->end = LineEnd::kCrLf;
+// Planning needs the line-level helpers above, so it lives in this file too.
+IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) const {
+  struct ValueEdit {
+    uint32_t line;
+    const std::string* value;  // nullptr: the line goes
+  };
+  struct NewKeys {
+    const std::string* section;  // only for a section the file does not have yet
+    std::vector<const IniChange*> keys;
+  };
+  std::vector<ValueEdit> edits;
+  std::vector<IniPlan::Patch> patches;
+  bool rewrite = forceRewrite;
+  // New keys of existing sections by section, and new sections in the order they appear.
+  std::unordered_map<uint32_t, NewKeys> intoExisting;
+  std::vector<NewKeys> newSections;
+  std::unordered_map<std::string, size_t> newSectionByName;
+
+  for (const IniChange& change : changes) {
+    const std::optional<uint32_t> s = FindSection(change.section);
+    if (!s) {
+      auto [found, added] =
+          newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
+      if (added) newSections.push_back(NewKeys{&change.section, {}});
+      if (change.value) newSections[found->second].keys.push_back(&change);
+      continue;
+    }
+    const std::optional<uint32_t> line = FindKey(*s, change.key);
+    if (!line) {
+      if (change.value) intoExisting[*s].keys.push_back(&change);
+      continue;
+    }
+    const Line& target = lines_[*line];
+    const std::string_view text = TextOf(target);
+    const size_t equals = EqualsOf(text);
+    if (!change.value) {
+      edits.push_back(ValueEdit{*line, nullptr});
+      rewrite = true;
+      continue;
+    }
+    const std::string_view old = text.substr(equals + 1);
+    if (old == *change.value && target.end != kEndNone) continue;
+    edits.push_back(ValueEdit{*line, &*change.value});
+    if (old.size() == change.value->size() && target.end != kEndNone) {
+      patches.push_back(IniPlan::Patch{target.start + equals + 1, *change.value});
+    } else {
+      rewrite = true;
+    }
+  }
+  if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
+
+  // New keys of an existing section are an append only when that section's last key line is
+  // the file's last line.
+  if (!rewrite) {
+    for (const auto& [s, added] : intoExisting) {
+      if (s + 1 != sections_.size() || InsertionLine(s, {}) + 1 != lines_.size()) rewrite = true;
+    }
+  }
+
+  IniPlan plan;
+  auto addKeys = [&plan](const NewKeys& added) {
+    for (const IniChange* change : added.keys) {
+      plan.bytes += change->key;
+      plan.bytes += '=';
+      plan.bytes += *change->value;
+      plan.bytes += kCrLf;
+    }
+  };
+  auto addNewSections = [&] {
+    for (const NewKeys& added : newSections) {
+      plan.bytes += '[';
+      plan.bytes += *added.section;
+      plan.bytes += ']';
+      plan.bytes += kCrLf;
+      addKeys(added);
+    }
+  };
+
+  if (!rewrite) {
+    plan.patches = std::move(patches);
+    if (!intoExisting.empty() || !newSections.empty()) {
+      if (!lines_.empty() && lines_.back().end == kEndNone) plan.bytes += kCrLf;
+      for (const auto& [s, added] : intoExisting) addKeys(added);
+      addNewSections();
+    }
+    return plan;
+  }
+
+  plan.rewrite = true;
+  std::sort(edits.begin(), edits.end(),
+            [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; });
+  std::vector<bool> removed;
+  for (const ValueEdit& edit : edits) {
+    if (edit.value == nullptr) {
+      if (removed.empty()) removed.assign(lines_.size(), false);
+      removed[edit.line] = true;
+    }
+  }
+  std::unordered_map<uint32_t, const NewKeys*> insertAfter;
+  for (const auto& [s, added] : intoExisting) insertAfter[InsertionLine(s, removed)] = &added;
+
+  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
+  bool lastOpen = false;  // the text so far ends in a line without a break
+  size_t next = 0;        // the next edit
+  for (uint32_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    const std::string_view text = TextOf(line);
+    const std::string_view end =
+        std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
+    if (next < edits.size() && edits[next].line == i) {
+      const ValueEdit& edit = edits[next++];
+      if (edit.value == nullptr) continue;
+      plan.bytes += text.substr(0, EqualsOf(text) + 1);
+      plan.bytes += *edit.value;
+      plan.bytes += line.end == kEndNone ? kCrLf : end;
+      lastOpen = false;
+    } else {
+      plan.bytes += text;
+      plan.bytes += end;
+      lastOpen = line.end == kEndNone;
+    }
+    auto insertion = insertAfter.find(i);
+    if (insertion != insertAfter.end()) {
+      if (lastOpen) plan.bytes += kCrLf;
+      lastOpen = false;
+      addKeys(*insertion->second);
+    }
+  }
+  if (!newSections.empty() && lastOpen) plan.bytes += kCrLf;
+  addNewSections();
+  return plan;
 }
 
-void IniFile::AppendSection(std::string_view section) {
-  EndLastLine();
-  sectionIndex_.emplace(gbk::FoldCase(section), sections_.size());
-  Section added;
-  added.lines.push_back(Line{"[" + std::string(section) + "]", LineEnd::kCrLf});
-  sections_.push_back(std::move(added));
+bool IniFile::Apply(IniPlan plan) {
+  if (plan.rewrite) {
+    std::optional<IniFile> parsed = Parse(std::move(plan.bytes));
+    if (!parsed) return false;
+    *this = std::move(*parsed);
+    return true;
+  }
+  if (bytes_.size() + plan.bytes.size() > kMaxBytes) return false;
+  for (const IniPlan::Patch& patch : plan.patches) {
+    bytes_.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
+  }
+  if (plan.bytes.empty()) return true;
+  size_t from = bytes_.size();
+  bytes_ += plan.bytes;
+  // An append to a file whose last line had no break starts with the break it gains.
+  if (!lines_.empty() && lines_.back().end == kEndNone) {
+    lines_.back().end = kEndCrLf;
+    from += kCrLf.size();
+  }
+  ParseFrom(from);
+  return true;
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  auto s = FindSection(section);
-  if (!s) {
-    AppendSection(section);
-    s = sections_.size() - 1;
-  }
-  Section& target = sections_[*s];
-  if (auto k = FindKey(target, key)) {
-    Line& line = target.lines[*k];
-    std::string text = line.text.substr(0, gbk::FindChar(line.text, '=') + 1);
-    text += value;
-    if (text == line.text && line.end != LineEnd::kNone) return false;
-    line.text = std::move(text);
-    if (line.end == LineEnd::kNone) line.end = LineEnd::kCrLf;
-    return true;
-  }
-  size_t after = 0;  // the header, when the section holds no key line yet
-  for (size_t i = target.lines.size() - 1; i > 0; --i) {
-    if (KeyOf(target.lines[i].text)) {
-      after = i;
-      break;
-    }
-  }
-  if (target.lines[after].end == LineEnd::kNone) target.lines[after].end = LineEnd::kCrLf;
-  std::string text(key);
-  text += '=';
-  text += value;
-  const size_t at = after + 1;
-  target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                      Line{std::move(text), LineEnd::kCrLf});
-  // Extend the index (FindKey built it above) rather than rebuild it for every new key, so a
-  // command adding many keys to one section stays linear. No key line follows the new one,
-  // so no indexed position moves.
-  target.keys.emplace(gbk::FoldCase(key), at);
-  return true;
+  IniPlan plan = Plan({IniChange{std::string(section), std::string(key), std::string(value)}});
+  return plan.Changes() && Apply(std::move(plan));
 }
 
 bool IniFile::Delete(std::string_view section, std::string_view key) {
-  auto s = FindSection(section);
-  if (!s) {
-    AppendSection(section);
-    return true;
-  }
-  Section& target = sections_[*s];
-  auto k = FindKey(target, key);
-  if (!k) return false;
-  target.lines.erase(target.lines.begin() + static_cast<std::ptrdiff_t>(*k));
-  target.keysIndexed = false;
-  return true;
+  IniPlan plan = Plan({IniChange{std::string(section), std::string(key), std::nullopt}});
+  return plan.Changes() && Apply(std::move(plan));
 }
 
 }  // namespace yx

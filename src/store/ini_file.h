@@ -1,5 +1,7 @@
-// One INI file in the Windows private-profile format, held as its GBK bytes line by line so
-// that every line a change does not touch is written back byte for byte, line breaks included.
+// One INI file in the Windows private-profile format, held compactly: the file's GBK bytes as
+// they are on disk, one small record per line, and hash indexes from a section name and from
+// (section, key) to the line that answers a read. Every line a change does not touch is
+// written back byte for byte, line breaks included.
 //
 // Reading: a header is a line whose first non-blank character is "["; its name runs to the
 // first "]" (or the line's end), trimmed. A line whose first non-blank character is ";" is a
@@ -8,34 +10,64 @@
 // regard to ASCII letter case, double-byte characters always whole; the first section with a
 // name and the first matching key in it win. Lines before the first header are never matched.
 //
+// Changing: a batch of changes (IniChange, at most one per key) is first planned against the
+// file without touching it, then applied. A plan that only overwrites values with values of
+// the same length and adds lines at the end of the file is a set of byte patches plus an
+// append, which the store writes in place; any other plan is the file's new bytes whole.
+//
 // Section, key and value arguments are GBK bytes that the caller has already checked against
-// the format (IsWritableSection/Key/Value in ini_rules.h) and trimmed.
+// the format (IsWritableSection/Key/Value in ini_rules.h) and trimmed. Files are limited to
+// kMaxBytes; the store treats a larger file as unreadable.
 //
 // Not thread-safe: the store uses each IniFile under its folder's lock.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace yx {
 
+// One change of a key: a new value, or the key's removal (nullopt).
+struct IniChange {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;
+};
+
+// How a batch of changes reaches a file.
+struct IniPlan {
+  struct Patch {
+    uint64_t offset = 0;
+    std::string bytes;
+  };
+  bool rewrite = false;        // the file's new bytes are `bytes`, whole
+  std::string bytes;           // rewrite: the whole file; otherwise appended at its end
+  std::vector<Patch> patches;  // not rewrite: same-length overwrites of existing bytes
+  bool Changes() const { return rewrite || !bytes.empty() || !patches.empty(); }
+};
+
 class IniFile {
  public:
+  static constexpr size_t kMaxBytes = (size_t{1} << 29) - 1;  // every line length fits
+
   IniFile() = default;  // a file that is empty or does not exist
-  static IniFile Parse(std::string_view bytes);
-  std::string Serialize() const;
+  // nullopt when the file is larger than kMaxBytes.
+  static std::optional<IniFile> Parse(std::string bytes);
+  const std::string& bytes() const { return bytes_; }
 
   // The value of the key, or nullopt when the section or the key is absent. A key present
   // with an empty value gives "".
   std::optional<std::string_view> Get(std::string_view section, std::string_view key) const;
 
-  // Every key of the section with its value, once per key (the first line with a name, as Get
-  // sees it), in file order. Nothing happens for a missing section.
+  bool HasSection(std::string_view section) const { return FindSection(section).has_value(); }
+
+  // Every key of the section with its value, once per key (the line Get reads), in file order.
+  // Nothing happens for a missing section.
   void ForEachKey(
       std::string_view section,
       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
@@ -46,40 +78,63 @@ class IniFile {
       const std::function<void(std::string_view section, std::optional<std::string_view> value)>&
           visit) const;
 
-  // Sets a value. An existing key keeps everything up to and including its "=" and gets the
+  // What the changes would do, as if made one after another, each key's only change in the
+  // order given: an existing key keeps everything up to and including its "=" and gets the
   // value after it; a new key goes directly after the last key line of its section; a new
-  // section goes at the end of the file. Returns whether the bytes changed.
-  bool Set(std::string_view section, std::string_view key, std::string_view value);
+  // section goes at the end of the file; a removed key loses its line and line break; a
+  // removal in a missing section leaves an empty header behind. A value the key already has
+  // changes nothing. `force_rewrite` asks for the whole new file even when patches would do.
+  IniPlan Plan(const std::vector<IniChange>& changes, bool forceRewrite = false) const;
+  // Applies a plan made by Plan() on this very file; false (file unchanged) when the result
+  // would be larger than kMaxBytes.
+  bool Apply(IniPlan plan);
 
-  // Removes the key's line and its line break. In a missing section an empty header is left
-  // behind. Returns whether the bytes changed.
+  // One change at a time, planned and applied; whether the bytes changed.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool Delete(std::string_view section, std::string_view key);
 
+  // The value a line holding `text` after its "=" reads as (trimmed, one pair of quotes off).
+  static std::string_view ValueOfText(std::string_view afterEquals);
+
  private:
-  enum class LineEnd { kNone, kCrLf, kCr, kLf };
+  enum LineEnd : uint8_t { kEndNone, kEndCrLf, kEndCr, kEndLf };
   struct Line {
-    std::string text;
-    LineEnd end = LineEnd::kCrLf;
+    uint32_t start;
+    uint32_t length : 29;   // without the line break
+    uint32_t end : 2;       // LineEnd
+    uint32_t shadowed : 1;  // a key line or header that an earlier one with its name hides
   };
   struct Section {
-    std::vector<Line> lines;  // lines[0] is the header line
-    // Folded key -> index into lines of the first key line with that name; built on demand
-    // and dropped whenever lines are inserted or removed.
-    mutable std::unordered_map<std::string, size_t> keys;
-    mutable bool keysIndexed = false;
+    uint32_t header;  // line index of the header
+    uint32_t end;     // one past the section's last line
   };
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
 
-  static std::optional<std::string_view> KeyOf(std::string_view line);
-  static std::string_view ValueOf(std::string_view line);
-  std::optional<size_t> FindSection(std::string_view section) const;
-  static std::optional<size_t> FindKey(const Section& section, std::string_view key);
-  Line* LastLine();
-  void EndLastLine();
-  void AppendSection(std::string_view section);
+  std::string_view TextOf(const Line& line) const {
+    return std::string_view(bytes_).substr(line.start, line.length);
+  }
+  static size_t EndLength(const Line& line);
+  // Parses bytes_ from `start` on, appending lines (and sections) to the existing ones.
+  void ParseFrom(size_t start);
+  void AddLine(size_t start, size_t length, LineEnd end);
+  std::optional<uint32_t> FindSection(std::string_view section) const;
+  std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
+  // Index of the section's last key line that is not to be removed, or its header when it
+  // has none.
+  uint32_t InsertionLine(uint32_t section, const std::vector<bool>& removed) const;
+  void GrowKeyTable();
+  void GrowSectionTable();
+  void IndexKey(uint32_t line, uint64_t hash);
+  void IndexSection(uint32_t section, uint64_t hash);
 
-  std::vector<Line> preamble_;  // lines before the first header, kept and never matched
-  std::vector<Section> sections_;
-  std::unordered_map<std::string, size_t> sectionIndex_;  // folded name -> first section
+  std::string bytes_;
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;  // in file order; lines before the first are never matched
+  // Open addressing tables of line and section indexes (kEmpty for a free slot), sized to a
+  // power of two and kept at most half full.
+  std::vector<uint32_t> keySlots_;
+  std::vector<uint32_t> sectionSlots_;
+  size_t keyCount_ = 0;
 };
 
 }  // namespace yx

@@ -2,45 +2,44 @@
 
 namespace yx {
 
-OpenIniFile IniFileCache::Load(const std::string& path) {
-  OpenIniFile open;
-  std::optional<platform::FileStamp> before = platform::StatFile(path);
-  if (!before) {
-    entries_.erase(path);
-    open.base = std::make_shared<const IniFile>();
-    return open;
-  }
-  open.exists = true;
-  auto cached = entries_.find(path);
-  if (cached != entries_.end() && cached->second.stamp == *before) {
-    open.base = cached->second.file;
-    return open;
-  }
-  std::optional<std::string> bytes = platform::ReadWholeFile(path);
-  if (!bytes) {
-    entries_.erase(path);
-    open.base = std::make_shared<const IniFile>();
-    open.unreadable = true;
-    return open;
-  }
-  open.base = std::make_shared<const IniFile>(IniFile::Parse(*bytes));
-  // Keep it only when nothing changed the file while it was read.
-  std::optional<platform::FileStamp> after = platform::StatFile(path);
-  if (after && *after == *before) {
-    entries_[path] = Cached{*after, open.base};
-  } else {
-    entries_.erase(path);
-  }
-  return open;
+namespace {
+
+// `file` with the changes applied; the file as it was when the result would be too large.
+IniFile WithChanges(IniFile file, const ChangeSet& changes) {
+  if (!changes.empty()) file.Apply(file.Plan(changes.changes()));
+  return file;
 }
 
-void IniFileCache::Remember(const std::string& path, std::shared_ptr<const IniFile> file) {
-  std::optional<platform::FileStamp> stamp = platform::StatFile(path);
-  if (stamp) {
-    entries_[path] = Cached{*stamp, std::move(file)};
-  } else {
-    entries_.erase(path);
+}  // namespace
+
+CachedFile* IniFileCache::Load(const std::string& path) {
+  const std::optional<platform::FileStamp> before = platform::StatFile(path);
+  CachedFile& entry = entries_[path];
+  if (!before) {
+    if (entry.exists) {
+      // Removed by hand: what is left is what was saved but never reached the file.
+      entry.exists = false;
+      entry.stamp.reset();
+      entry.file = WithChanges(IniFile(), entry.unsaved);
+    }
+    return &entry;
   }
+  if (entry.exists && entry.stamp && *entry.stamp == *before) return &entry;
+  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
+  if (!parsed) return nullptr;  // the entry keeps what it had, unsaved changes included
+  const std::optional<platform::FileStamp> after = platform::StatFile(path);
+  entry.exists = true;
+  // Trust the stamp only when nothing changed the file while it was read.
+  entry.stamp = after && *after == *before ? after : std::nullopt;
+  entry.file = WithChanges(std::move(*parsed), entry.unsaved);
+  return &entry;
+}
+
+void IniFileCache::Written(const std::string& path, CachedFile& entry) {
+  entry.exists = true;
+  entry.stamp = platform::StatFile(path);
+  entry.unsaved.Clear();
 }
 
 }  // namespace yx

@@ -20,7 +20,7 @@ std::string FolderWithSlash(std::string folder) {
 }  // namespace
 
 IniStore::IniStore(std::string folder)
-    : folder_(FolderWithSlash(std::move(folder))), impl_(std::make_shared<Impl>()) {}
+    : folder_(FolderWithSlash(std::move(folder))), impl_(std::make_shared<Impl>(folder_)) {}
 
 IniStore& IniStore::For(const std::string& dataFolder) {
   static std::mutex registryMutex;
@@ -34,7 +34,16 @@ IniStore& IniStore::For(const std::string& dataFolder) {
 
 Store IniStore::Open() { return Store(*this); }
 
-std::unique_lock<std::mutex> IniStore::LockFolder() { return std::unique_lock<std::mutex>(mutex_); }
+std::unique_lock<std::mutex> IniStore::LockFolder() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (impl_->EnsureRecovered()) impl_->Checkpoint();
+  return lock;
+}
+
+bool IniStore::Checkpoint() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return impl_->EnsureRecovered() && impl_->Checkpoint();
+}
 
 void IniStore::SetClock(std::shared_ptr<Clock> clock) {
   std::lock_guard<std::mutex> guard(impl_->hooksMutex);
@@ -46,6 +55,11 @@ Clock& IniStore::clock() { return *impl_->CurrentClock(); }
 void IniStore::SetWriteFault(std::function<bool(const std::string& file)> fault) {
   std::lock_guard<std::mutex> guard(impl_->hooksMutex);
   impl_->writeFault = std::move(fault);
+}
+
+void IniStore::SetStepHook(std::function<bool(std::string_view, const std::string&)> hook) {
+  std::lock_guard<std::mutex> guard(impl_->hooksMutex);
+  impl_->stepHook = std::move(hook);
 }
 
 }  // namespace yx

@@ -1,12 +1,17 @@
-// The state behind IniStore and Store, shared only by their two source files.
+// The state behind IniStore and Store, shared only by the store's own source files.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "store/clock.h"
@@ -15,56 +20,111 @@
 
 namespace yx {
 
-// One file as a transaction sees it.
-struct OpenIniFile {
-  std::shared_ptr<const IniFile> base;  // as on disk when first touched
-  std::unique_ptr<IniFile> edited;      // the transaction's version once it writes
-  bool exists = false;                  // on disk when first touched
-  bool unreadable = false;              // exists but could not be read: never overwritten
-  const IniFile& current() const { return edited ? *edited : *base; }
+// Changes to one file, one per key, in the order each key was first changed: a later change
+// of a key replaces the earlier one in its place. Names match as the file matches them.
+class ChangeSet {
+ public:
+  void Add(IniChange change);
+  void AddAll(const std::vector<IniChange>& changes);
+  // The change of a key, or nullptr.
+  const IniChange* Find(std::string_view section, std::string_view key) const;
+  bool TouchesSection(std::string_view section) const;
+  const std::vector<IniChange>& changes() const { return changes_; }
+  bool empty() const { return changes_.empty(); }
+  void Clear();
+
+ private:
+  std::vector<IniChange> changes_;
+  std::unordered_map<std::string, size_t> byKey_;              // folded section, NUL, folded key
+  std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
+};
+
+// A file as the store knows it between commands.
+struct CachedFile {
+  IniFile file;  // the file with every saved command applied
+  // The file's stamp on disk when it was last read or written; nullopt when unknown, so that
+  // the next use reads it again.
+  std::optional<platform::FileStamp> stamp;
+  bool exists = false;  // on disk
+  // Changes in the journal that the file on disk does not hold yet (it could not be written
+  // when they were saved). They are applied again on top of a hand edit, and the file's next
+  // write is a whole one.
+  ChangeSet unsaved;
+  bool present() const { return exists || !unsaved.empty(); }
 };
 
 // Parsed files kept between commands, each with the stamp it was read under; a file whose
 // stamp on disk differs (a hand edit, another program) is read again. Used under the folder's
-// lock only.
+// lock only; entries are never removed, so pointers to them stay valid.
 class IniFileCache {
  public:
-  OpenIniFile Load(const std::string& path);
-  void Remember(const std::string& path, std::shared_ptr<const IniFile> file);
+  // The file as it is now; nullptr when it exists but cannot be read or is too large.
+  CachedFile* Load(const std::string& path);
+  // Records that the file on disk now holds exactly `entry.file`.
+  static void Written(const std::string& path, CachedFile& entry);
 
  private:
-  struct Cached {
-    platform::FileStamp stamp;
-    std::shared_ptr<const IniFile> file;
-  };
-  std::unordered_map<std::string, Cached> entries_;
+  std::unordered_map<std::string, CachedFile> entries_;
+};
+
+// The files one transaction has touched and its changes to them.
+struct PendingFile {
+  CachedFile* cached = nullptr;  // nullptr: the file exists but could not be read
+  ChangeSet overlay;
+};
+
+struct Store::Pending {
+  std::map<std::string, PendingFile> files;  // by normalized relative name
+  std::vector<std::string> order;            // the names in the order first touched
+  // Whether the transaction asked for a change (a write or deletion the format accepts). Such
+  // a transaction cannot be saved while any file it touched could not be read: its decisions
+  // rest on values it never saw, and its changes to that file were refused.
+  bool changeRequested = false;
 };
 
 struct IniStore::Impl {
+  explicit Impl(const std::string& folder);
+
+  // Replays what a crash left in the journal, once, before the first command. False while
+  // the journal cannot be read or a file it names cannot be read; nothing may be saved then.
+  bool EnsureRecovered();
+  // Saves a transaction: its journal record first, then its files.
+  CommitResult Save(Store::Pending& pending);
+  // Syncs the files written in place and empties the journal; false (journal kept) while a
+  // file cannot be written or synced.
+  bool Checkpoint();
+
   IniFileCache cache;
+  const std::string folder;  // ends in "/"
+  const std::string journalPath;
+  uint64_t journalBytes = 0;
+  bool recovered = false;
+  std::set<std::string> unsavedFiles;  // relative names whose entries hold unsaved changes
+  std::set<std::string> syncFiles;     // relative names written in place since the checkpoint
 
   // Test hooks; their own mutex so that a test may set them while no command runs.
   std::mutex hooksMutex;
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
   std::function<bool(const std::string&)> writeFault;
+  std::function<bool(std::string_view, const std::string&)> stepHook;
 
   std::shared_ptr<Clock> CurrentClock() {
     std::lock_guard<std::mutex> guard(hooksMutex);
     return clock;
   }
-  std::function<bool(const std::string&)> CurrentWriteFault() {
-    std::lock_guard<std::mutex> guard(hooksMutex);
-    return writeFault;
-  }
-};
 
-// The files one transaction has touched, by normalized relative name.
-struct Store::Pending {
-  std::map<std::string, OpenIniFile> files;
-  // Whether the transaction asked for a change (a write or deletion the format accepts). Such
-  // a transaction cannot be saved while any file it touched could not be read: its decisions
-  // rest on values it never saw, and its changes to that file were refused.
-  bool changeRequested = false;
+ private:
+  std::string PathOf(const std::string& name) const { return folder + name; }
+  // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
+  // store where a crash would.
+  bool Step(std::string_view step, const std::string& file);
+  // Writes the planned changes of one file and applies them to its cached form, which takes
+  // them even when the write fails (the journal holds them); the file is then written whole
+  // at the next commit or checkpoint that can.
+  void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
+                 const std::vector<IniChange>& changes);
+  // Writes every file that holds unsaved changes; whether none is left.
+  bool WriteUnsaved();
 };
 
 }  // namespace yx

@@ -3,10 +3,12 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "store/gbk_bytes.h"
 #include "store/ini_rules.h"
 #include "store/ini_store_state.h"
 #include "store/value_rules.h"
@@ -50,18 +52,6 @@ std::optional<GbkNames> WritableNames(std::string_view section, std::string_view
   return GbkNames{ToGbk(trimmedSection), ToGbk(trimmedKey)};
 }
 
-// Applies a change to the transaction's copy of the file, making that copy on the first change
-// that alters the bytes.
-template <typename Change>
-void Edit(OpenIniFile& open, Change change) {
-  if (open.edited) {
-    change(*open.edited);
-    return;
-  }
-  auto copy = std::make_unique<IniFile>(*open.base);
-  if (change(*copy)) open.edited = std::move(copy);
-}
-
 }  // namespace
 
 Store::Store(IniStore& owner) : owner_(owner), pending_(std::make_unique<Pending>()) {
@@ -70,6 +60,7 @@ Store::Store(IniStore& owner) : owner_(owner), pending_(std::make_unique<Pending
   }
   lock_ = std::unique_lock<std::mutex>(owner.mutex_);
   owner.holder_.store(std::this_thread::get_id());
+  owner.impl_->EnsureRecovered();
 }
 
 Store::Store(Store&&) noexcept = default;
@@ -86,23 +77,39 @@ std::string Store::PathOf(std::string_view file) const {
   return path;
 }
 
-OpenIniFile* Store::Touch(std::string_view file) {
+PendingFile* Store::Touch(std::string_view file) {
   std::optional<std::string> name = NormalizeFileName(file);
   if (!name) return nullptr;
   auto found = pending_->files.find(*name);
   if (found == pending_->files.end()) {
-    found = pending_->files.emplace(*name, owner_.impl_->cache.Load(PathOf(*name))).first;
+    found = pending_->files.emplace(*name, PendingFile{}).first;
+    found->second.cached = owner_.impl_->cache.Load(PathOf(*name));
+    pending_->order.push_back(*name);
   }
   return &found->second;
 }
+
+namespace {
+
+// What a read of the key sees: the transaction's own change first, then the cached file.
+std::optional<std::string_view> Lookup(const PendingFile& open, const GbkNames& names) {
+  if (const IniChange* change = open.overlay.Find(names.section, names.key)) {
+    if (!change->value) return std::nullopt;
+    return IniFile::ValueOfText(*change->value);
+  }
+  if (open.cached == nullptr) return std::nullopt;
+  return open.cached->file.Get(names.section, names.key);
+}
+
+}  // namespace
 
 std::string Store::Read(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
   std::optional<GbkNames> names = LookupNames(section, key);
   if (!names) return {};
-  OpenIniFile* open = Touch(file);
+  PendingFile* open = Touch(file);
   if (open == nullptr) return {};
-  std::optional<std::string_view> value = open->current().Get(names->section, names->key);
+  std::optional<std::string_view> value = Lookup(*open, *names);
   if (!value) return std::string(fallback);
   return ToUtf8(*value);
 }
@@ -110,8 +117,8 @@ std::string Store::Read(std::string_view file, std::string_view section, std::st
 bool Store::Has(std::string_view file, std::string_view section, std::string_view key) {
   std::optional<GbkNames> names = LookupNames(section, key);
   if (!names) return false;
-  OpenIniFile* open = Touch(file);
-  return open != nullptr && open->current().Get(names->section, names->key).has_value();
+  PendingFile* open = Touch(file);
+  return open != nullptr && Lookup(*open, *names).has_value();
 }
 
 int64_t Store::ReadInt64(std::string_view file, std::string_view section, std::string_view key) {
@@ -127,10 +134,9 @@ bool Store::Write(std::string_view file, std::string_view section, std::string_v
   std::optional<GbkNames> names = WritableNames(section, key);
   if (!names || !IsWritableValue(value)) return false;
   pending_->changeRequested = true;
-  OpenIniFile* open = Touch(file);
-  if (open == nullptr || open->unreadable) return false;
-  std::string gbkValue = ToGbk(value);
-  Edit(*open, [&](IniFile& ini) { return ini.Set(names->section, names->key, gbkValue); });
+  PendingFile* open = Touch(file);
+  if (open == nullptr || open->cached == nullptr) return false;
+  open->overlay.Add(IniChange{std::move(names->section), std::move(names->key), ToGbk(value)});
   return true;
 }
 
@@ -149,9 +155,10 @@ void Store::DeleteKey(std::string_view file, std::string_view section, std::stri
   std::optional<GbkNames> names = WritableNames(section, key);
   if (!names) return;
   pending_->changeRequested = true;
-  OpenIniFile* open = Touch(file);
-  if (open == nullptr || open->unreadable || (!open->exists && !open->edited)) return;
-  Edit(*open, [&](IniFile& ini) { return ini.Delete(names->section, names->key); });
+  PendingFile* open = Touch(file);
+  if (open == nullptr || open->cached == nullptr) return;
+  if (!open->cached->present() && open->overlay.empty()) return;  // nothing to delete from
+  open->overlay.Add(IniChange{std::move(names->section), std::move(names->key), std::nullopt});
 }
 
 namespace {
@@ -182,13 +189,30 @@ void Store::ForEachEntry(
     const std::function<void(std::string_view key, std::string_view value)>& visit) {
   std::string_view trimmed = TrimName(section);
   if (trimmed.empty()) return;
-  OpenIniFile* open = Touch(file);
-  if (open == nullptr) return;
+  PendingFile* open = Touch(file);
+  if (open == nullptr || open->cached == nullptr) return;
+  const std::string gbkSection = ToGbk(trimmed);
+  const ChangeSet& overlay = open->overlay;
+  const bool changed = overlay.TouchesSection(gbkSection);
   ScanText keys;
   ScanText values;
-  open->current().ForEachKey(ToGbk(trimmed), [&](std::string_view key, std::string_view value) {
+  open->cached->file.ForEachKey(gbkSection, [&](std::string_view key, std::string_view value) {
+    if (changed) {
+      if (const IniChange* change = overlay.Find(gbkSection, key)) {
+        if (change->value) visit(keys.Utf8(key), values.Utf8(IniFile::ValueOfText(*change->value)));
+        return;
+      }
+    }
     visit(keys.Utf8(key), values.Utf8(value));
   });
+  if (!changed) return;
+  for (const IniChange& change : overlay.changes()) {
+    if (!change.value || !gbk::FoldedEqual(change.section, gbkSection) ||
+        open->cached->file.Get(gbkSection, change.key)) {
+      continue;
+    }
+    visit(keys.Utf8(change.key), values.Utf8(IniFile::ValueOfText(*change.value)));
+  }
 }
 
 void Store::ForEachSection(
@@ -197,19 +221,38 @@ void Store::ForEachSection(
         visit) {
   std::string_view trimmed = TrimName(key);
   if (trimmed.empty()) return;
-  OpenIniFile* open = Touch(file);
-  if (open == nullptr) return;
+  PendingFile* open = Touch(file);
+  if (open == nullptr || open->cached == nullptr) return;
+  const std::string gbkKey = ToGbk(trimmed);
+  const ChangeSet& overlay = open->overlay;
+  const IniFile& cached = open->cached->file;
   ScanText sections;
   ScanText values;
-  open->current().ForEachSection(
-      ToGbk(trimmed), [&](std::string_view name, std::optional<std::string_view> value) {
-        visit(sections.Utf8(name), value ? std::optional(values.Utf8(*value)) : std::nullopt);
-      });
+  auto valueOf = [&](const IniChange& change) {
+    return change.value ? std::optional(values.Utf8(IniFile::ValueOfText(*change.value)))
+                        : std::nullopt;
+  };
+  cached.ForEachSection(gbkKey, [&](std::string_view name, std::optional<std::string_view> value) {
+    const IniChange* change = overlay.empty() ? nullptr : overlay.Find(name, gbkKey);
+    visit(sections.Utf8(name), change  ? valueOf(*change)
+                               : value ? std::optional(values.Utf8(*value))
+                                       : std::nullopt);
+  });
+  // Sections this transaction adds, once each, in the order it first changed them.
+  std::unordered_set<std::string> added;
+  for (const IniChange& change : overlay.changes()) {
+    if (cached.HasSection(change.section) || !added.insert(gbk::FoldCase(change.section)).second) {
+      continue;
+    }
+    const IniChange* wanted = overlay.Find(change.section, gbkKey);
+    visit(sections.Utf8(change.section), wanted ? valueOf(*wanted) : std::nullopt);
+  }
 }
 
 bool Store::FileExists(std::string_view file) {
-  OpenIniFile* open = Touch(file);
-  return open != nullptr && (open->exists || open->edited);
+  PendingFile* open = Touch(file);
+  return open != nullptr &&
+         (open->cached == nullptr || open->cached->present() || !open->overlay.empty());
 }
 
 bool Store::EnsureDirectory(std::string_view folder) {
@@ -233,56 +276,8 @@ std::string Store::DayKey() { return DayKeyOf(Now()); }
 Random& Store::random() { return Random::ThisThread(); }
 
 CommitResult Store::Commit() {
-  std::map<std::string, OpenIniFile> files = std::move(pending_->files);
-  pending_->files.clear();
-  const bool changeRequested = std::exchange(pending_->changeRequested, false);
-  std::function<bool(const std::string&)> fault = owner_.impl_->CurrentWriteFault();
-
-  // A file that exists but could not be read (held open by another program) blocks the whole
-  // command: saving the rest would report as done a change that never reached that file.
-  if (changeRequested) {
-    for (const auto& [name, open] : files) {
-      if (open.unreadable) return CommitResult{false, name};
-    }
-  }
-
-  // Every temporary first: a file that cannot be written leaves all files as they were.
-  struct Prepared {
-    const std::string* name;
-    std::string path;
-    std::string temporary;
-    OpenIniFile* open;
-  };
-  std::vector<Prepared> prepared;
-  CommitResult result;
-  for (auto& [name, open] : files) {
-    if (!open.edited) continue;
-    std::string path = PathOf(name);
-    std::optional<std::string> temporary;
-    if (!fault || fault(name)) temporary = platform::WriteTemporary(path, open.edited->Serialize());
-    if (!temporary) {
-      result = CommitResult{false, name};
-      break;
-    }
-    prepared.push_back(Prepared{&name, std::move(path), std::move(*temporary), &open});
-  }
-  if (!result.ok) {
-    for (const Prepared& p : prepared) platform::DiscardTemporary(p.temporary);
-    return result;
-  }
-
-  IniFileCache& cache = owner_.impl_->cache;
-  for (size_t i = 0; i < prepared.size(); ++i) {
-    Prepared& p = prepared[i];
-    if (!platform::CommitReplace(p.temporary, p.path)) {
-      for (size_t j = i + 1; j < prepared.size(); ++j) {
-        platform::DiscardTemporary(prepared[j].temporary);
-      }
-      return CommitResult{false, *p.name};
-    }
-    cache.Remember(p.path, std::shared_ptr<const IniFile>(std::move(p.open->edited)));
-  }
-  return result;
+  Pending taken = std::exchange(*pending_, Pending{});
+  return owner_.impl_->Save(taken);
 }
 
 }  // namespace yx

@@ -2,9 +2,16 @@
 //
 // IniStore stands for one data folder and owns its lock. Every command, backup pass and
 // settings save opens a Store (a transaction) and holds the lock until the Store ends:
-//   * reads see the transaction's own earlier writes;
-//   * Commit() writes every changed file to a temporary, then renames them all over the old
-//     files, and reports whether that worked; a Store ended without Commit() writes nothing.
+//   * reads see the transaction's own earlier writes, kept as a small overlay over the cached
+//     file, never a copy of it;
+//   * Commit() appends the transaction's changes to the folder's redo journal as one record
+//     and syncs it: from then on the command is saved, all of it or (after a crash before the
+//     sync) none of it. Then each changed file takes its changes, in place when its lines keep
+//     their lengths and only lines are added at its end, otherwise whole by temporary +
+//     rename. A Store ended without Commit() writes nothing.
+//   * a checkpoint syncs the files written in place and empties the journal: when the journal
+//     has grown, at Checkpoint() (Disable, Uninit) and before a backup copies the folder;
+//   * the first use of a folder replays what a crash left in its journal.
 // Handlers receive a Store& and never see files, locks or the OS.
 //
 // Names: `file` is relative to the data folder with "/" separators ("修仙设置/获得修为.ini");
@@ -27,12 +34,14 @@
 namespace yx {
 
 class IniStore;
-struct OpenIniFile;
+struct PendingFile;
 
 // Outcome of Store::Commit().
 struct CommitResult {
   bool ok = true;
-  std::string failedFile;  // relative name of the file that could not be written
+  // Relative name of the file that kept the command from being saved (the journal's name when
+  // the journal itself could not be written).
+  std::string failedFile;
 };
 
 class Store {
@@ -94,8 +103,11 @@ class Store {
   std::string DayKey();  // "2024-10-7"
   Random& random();      // the calling thread's generator
 
-  // Writes every changed file (temporaries first, then renames). Fails, writing nothing, when
-  // the transaction asked for a change while a file it touched exists but could not be read.
+  // Saves the changes: the journal record, then the files. Fails, writing nothing, when the
+  // transaction asked for a change while a file it touched exists but could not be read, when
+  // a new file's folder does not exist, or when the journal cannot be written. Once the record
+  // is saved the command stands: a file that cannot take its changes at once (held open by
+  // another program) gets them at the next commit or checkpoint that can write it.
   // Afterwards the Store is empty again and may be used for further work under the same lock.
   CommitResult Commit();
 
@@ -109,7 +121,7 @@ class Store {
   struct Pending;
   // The transaction's view of a file, loaded on first use; nullptr for a name that is not a
   // plain relative file name.
-  OpenIniFile* Touch(std::string_view file);
+  PendingFile* Touch(std::string_view file);
   IniStore& owner_;
   std::unique_lock<std::mutex> lock_;
   std::unique_ptr<Pending> pending_;
@@ -124,17 +136,28 @@ class IniStore {
   // Starts a transaction: blocks until the folder's lock is free. Opening a second Store on
   // a thread that already holds one would wait for ever; it throws std::logic_error instead.
   Store Open();
-  // Holds the lock without a transaction, e.g. to copy the whole folder between commands.
+  // Holds the lock without a transaction, e.g. to copy the whole folder between commands;
+  // checkpoints first, so that the folder's files alone hold every saved command.
   std::unique_lock<std::mutex> LockFolder();
+  // Syncs the files written in place and empties the journal (at Disable and Uninit); false
+  // when a file could not be written or synced, in which case the journal is kept.
+  bool Checkpoint();
 
   const std::string& folder() const { return folder_; }  // ends in "/"
 
   // Tests replace the clock; nullptr restores the system clock.
   void SetClock(std::shared_ptr<Clock> clock);
   Clock& clock();
-  // Tests make commits fail: called with each relative file name before its temporary is
-  // written; returning false makes that write fail. nullptr restores normal writing.
+  // Tests make commits fail: called with each changed file's relative name before the
+  // journal record is written; returning false makes the commit fail as a journal that cannot
+  // be written would, naming that file. nullptr restores normal writing.
   void SetWriteFault(std::function<bool(const std::string& file)> fault);
+  // Tests stop or fail the engine's own steps: called before each of them with the step's name
+  // and the relative file name ("journal" for the record's append and sync, "synced" after it,
+  // "patch", "temporary" and "replace" for a file's in-place or whole write, "written" after
+  // it, "sync" and "truncate" in a checkpoint). Returning false makes that step fail as the
+  // system call would; throwing stops the store where a crash would. nullptr removes it.
+  void SetStepHook(std::function<bool(std::string_view step, const std::string& file)> hook);
 
   explicit IniStore(std::string folder);  // use For(); public for tests' own instances
 
@@ -144,7 +167,7 @@ class IniStore {
   std::string folder_;
   std::mutex mutex_;
   std::atomic<std::thread::id> holder_{};  // the thread whose Store holds mutex_
-  std::shared_ptr<Impl> impl_;
+  std::shared_ptr<Impl> impl_;             // used under mutex_, but for its hooks
 };
 
 }  // namespace yx

@@ -27,7 +27,7 @@ std::string DigitsOnly(std::string_view text);
 
 // A list kept in one value: "|" then every item followed by "|" ("|7|12|"; empty "|").
 namespace pipe_list {
-std::string Add(std::string_view stored, std::string_view item);      // stored + item + "|"
+std::string Add(std::string_view stored, std::string_view item);          // stored + item + "|"
 std::string RemoveFirst(std::string_view stored, std::string_view item);  // first "|x|" -> "|"
 std::string RemoveAll(std::string_view stored, std::string_view item);    // every "|x|" -> "|"
 std::vector<std::string> Items(std::string_view stored);

@@ -23,11 +23,10 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The temporary's name ends in digits, never in ".ini", so folder listings that pick game
-// files by their extension never see a half-written one.
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".yxtmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  return path + std::string(kTemporaryInfix) + std::to_string(::getpid()) + "." +
+         std::to_string(counter++);
 }
 
 // Makes the rename itself durable; best effort, since not every file system supports it.

@@ -25,11 +25,9 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// The temporary's name ends in digits, never in ".ini", so folder listings that pick game
-// files by their extension never see a half-written one.
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".yxtmp." + std::to_string(::GetCurrentProcessId()) + "." +
+  return path + std::string(kTemporaryInfix) + std::to_string(::GetCurrentProcessId()) + "." +
          std::to_string(counter++);
 }
 

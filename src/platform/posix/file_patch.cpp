@@ -1,0 +1,79 @@
+// In-place writes with pwrite and fdatasync. Opening by path each time keeps no descriptor
+// across commands, so a file replaced by hand is never written through a stale one.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace yx::platform {
+namespace {
+
+bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
+  while (!bytes.empty()) {
+    ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
+    offset += static_cast<uint64_t>(put);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+// Closes and reports whether everything before worked and closing did too.
+bool CloseAfter(int fd, bool ok) { return ::close(fd) == 0 && ok; }
+
+}  // namespace
+
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (const FilePatch& patch : patches) {
+    if (!(ok = WriteAllAt(fd, patch.bytes, patch.offset))) break;
+  }
+  return CloseAfter(fd, ok);
+}
+
+bool SyncFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  return CloseAfter(fd, ::fdatasync(fd) == 0);
+}
+
+bool AppendDurably(const std::string& path, std::string_view bytes) {
+  const bool existed = ::access(path.c_str(), F_OK) == 0;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+  if (ok && !existed) {
+    // A new file's name must be durable too.
+    size_t slash = path.rfind('/');
+    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+  }
+  return CloseAfter(fd, ok);
+}
+
+bool TruncateDurably(const std::string& path, uint64_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  return CloseAfter(fd, ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fdatasync(fd) == 0);
+}
+
+}  // namespace yx::platform

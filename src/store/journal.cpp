@@ -1,0 +1,149 @@
+#include "store/journal.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace yx {
+
+namespace {
+
+constexpr std::string_view kMagic = "YXJ1";
+constexpr size_t kHeaderSize = 12;
+
+uint32_t Crc32(std::string_view bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char b : bytes) crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void PutU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void PutText(std::string& out, std::string_view text) {
+  PutU32(out, static_cast<uint32_t>(text.size()));
+  out += text;
+}
+
+// Reads a payload, refusing any length that runs past its end.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  std::optional<uint32_t> U32() {
+    if (bytes_.size() < 4) return std::nullopt;
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[i])) << (8 * i);
+    }
+    bytes_.remove_prefix(4);
+    return value;
+  }
+  std::optional<uint8_t> Byte() {
+    if (bytes_.empty()) return std::nullopt;
+    const uint8_t value = static_cast<unsigned char>(bytes_.front());
+    bytes_.remove_prefix(1);
+    return value;
+  }
+  std::optional<std::string> Text() {
+    std::optional<uint32_t> length = U32();
+    if (!length || *length > bytes_.size()) return std::nullopt;
+    std::string text(bytes_.substr(0, *length));
+    bytes_.remove_prefix(*length);
+    return text;
+  }
+  // A count of items that each take at least `minimum` bytes, so a forged count cannot make
+  // the parser reserve more than the payload could hold.
+  std::optional<uint32_t> Count(size_t minimum) {
+    std::optional<uint32_t> count = U32();
+    if (!count || *count > bytes_.size() / minimum) return std::nullopt;
+    return count;
+  }
+  bool AtEnd() const { return bytes_.empty(); }
+
+ private:
+  std::string_view bytes_;
+};
+
+std::optional<JournalRecord> ParsePayload(std::string_view payload) {
+  Reader reader(payload);
+  std::optional<uint32_t> files = reader.Count(8);
+  if (!files) return std::nullopt;
+  JournalRecord record;
+  record.reserve(*files);
+  for (uint32_t f = 0; f < *files; ++f) {
+    JournalFileChanges file;
+    std::optional<std::string> name = reader.Text();
+    std::optional<uint32_t> count = reader.Count(9);
+    if (!name || !count) return std::nullopt;
+    file.file = std::move(*name);
+    file.changes.reserve(*count);
+    for (uint32_t c = 0; c < *count; ++c) {
+      std::optional<uint8_t> kind = reader.Byte();
+      std::optional<std::string> section = reader.Text();
+      std::optional<std::string> key = reader.Text();
+      if (!kind || *kind > 1 || !section || !key) return std::nullopt;
+      IniChange change{std::move(*section), std::move(*key), std::nullopt};
+      if (*kind == 1) {
+        change.value = reader.Text();
+        if (!change.value) return std::nullopt;
+      }
+      file.changes.push_back(std::move(change));
+    }
+    record.push_back(std::move(file));
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return record;
+}
+
+}  // namespace
+
+std::string EncodeJournalRecord(const JournalRecord& record) {
+  std::string payload;
+  PutU32(payload, static_cast<uint32_t>(record.size()));
+  for (const JournalFileChanges& file : record) {
+    PutText(payload, file.file);
+    PutU32(payload, static_cast<uint32_t>(file.changes.size()));
+    for (const IniChange& change : file.changes) {
+      payload += static_cast<char>(change.value ? 1 : 0);
+      PutText(payload, change.section);
+      PutText(payload, change.key);
+      if (change.value) PutText(payload, *change.value);
+    }
+  }
+  std::string out(kMagic);
+  PutU32(out, static_cast<uint32_t>(payload.size()));
+  PutU32(out, Crc32(payload));
+  out += payload;
+  return out;
+}
+
+JournalContents ParseJournal(std::string_view bytes) {
+  JournalContents contents;
+  std::string_view rest = bytes;
+  while (rest.size() >= kHeaderSize && rest.substr(0, kMagic.size()) == kMagic) {
+    Reader header(rest.substr(kMagic.size(), 8));
+    const uint32_t length = *header.U32();
+    const uint32_t crc = *header.U32();
+    if (length > rest.size() - kHeaderSize) break;
+    const std::string_view payload = rest.substr(kHeaderSize, length);
+    if (Crc32(payload) != crc) break;
+    std::optional<JournalRecord> record = ParsePayload(payload);
+    if (!record) break;
+    contents.records.push_back(std::move(*record));
+    rest.remove_prefix(kHeaderSize + length);
+    contents.validBytes = bytes.size() - rest.size();
+  }
+  return contents;
+}
+
+}  // namespace yx

@@ -1,0 +1,42 @@
+// The redo journal of a data folder: one record per saved command, holding every change the
+// command made to every file. A record is appended and synced before any INI file is touched,
+// so a command is either wholly in the journal or not at all; after a crash the records are
+// replayed onto the files, which makes the files agree with every command that was saved.
+//
+// Record layout (little-endian): "YXJ1", the payload's length (u32), its CRC-32 (u32), then
+// the payload: the number of files (u32), and for each file its name, the number of changes
+// (u32) and each change as a kind byte (1 set, 0 removal), section, key and, for a set, the
+// value. Texts are a u32 length and the bytes (names in UTF-8, sections, keys and values in
+// the file's GBK). A record that is cut short or fails its checksum ends the journal: it was
+// never synced, so its command never answered.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/ini_file.h"
+
+namespace yx {
+
+// The journal's name in the data folder. It never ends in ".ini", so nothing takes it for a
+// game file.
+inline constexpr std::string_view kJournalFileName = "store.journal";
+
+struct JournalFileChanges {
+  std::string file;  // relative name in the store's form
+  std::vector<IniChange> changes;
+};
+using JournalRecord = std::vector<JournalFileChanges>;
+
+std::string EncodeJournalRecord(const JournalRecord& record);
+
+struct JournalContents {
+  std::vector<JournalRecord> records;
+  size_t validBytes = 0;  // the length of the whole records at the front
+};
+// Every whole record from the start; parsing stops at the first that is not.
+JournalContents ParseJournal(std::string_view bytes);
+
+}  // namespace yx

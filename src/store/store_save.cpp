@@ -1,0 +1,214 @@
+// Saving a transaction through the redo journal, checkpoints, and the replay after a crash.
+#include <utility>
+
+#include "store/ini_store_state.h"
+#include "store/journal.h"
+
+namespace yx {
+
+namespace {
+
+// The journal is emptied once it holds this much; a checkpoint costs one sync per file
+// written in place since the last one.
+constexpr uint64_t kCheckpointBytes = uint64_t{8} << 20;
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+IniStore::Impl::Impl(const std::string& folderWithSlash)
+    : folder(folderWithSlash), journalPath(folderWithSlash + std::string(kJournalFileName)) {}
+
+bool IniStore::Impl::Step(std::string_view step, const std::string& file) {
+  std::function<bool(std::string_view, const std::string&)> hook;
+  {
+    std::lock_guard<std::mutex> guard(hooksMutex);
+    hook = stepHook;
+  }
+  return !hook || hook(step, file);
+}
+
+bool IniStore::Impl::EnsureRecovered() {
+  if (recovered) return true;
+  std::optional<std::string> bytes;
+  if (platform::FileExists(journalPath)) {
+    bytes = platform::ReadWholeFile(journalPath);
+    if (!bytes) return false;
+  }
+  const JournalContents journal = ParseJournal(bytes ? *bytes : std::string());
+  // A record cut short never happened; cut it off, or later records would follow it unseen.
+  if (bytes && journal.validBytes < bytes->size() &&
+      !platform::TruncateDurably(journalPath, journal.validBytes)) {
+    return false;
+  }
+  journalBytes = journal.validBytes;
+
+  // Every file's changes over all records, each key's last change in its first place: the
+  // same files as replaying record after record would give.
+  std::map<std::string, ChangeSet> replay;
+  std::vector<std::string> order;
+  for (const JournalRecord& record : journal.records) {
+    for (const JournalFileChanges& file : record) {
+      auto [found, added] = replay.try_emplace(file.file);
+      if (added) order.push_back(file.file);
+      found->second.AddAll(file.changes);
+    }
+  }
+  std::vector<std::pair<const std::string*, CachedFile*>> loaded;
+  for (const std::string& name : order) {
+    CachedFile* entry = cache.Load(PathOf(name));
+    if (entry == nullptr) return false;  // replayed once it can be read
+    loaded.emplace_back(&name, entry);
+  }
+  for (auto [name, entry] : loaded) {
+    const std::vector<IniChange>& changes = replay[*name].changes();
+    IniPlan plan = entry->file.Plan(changes, /*forceRewrite=*/!entry->unsaved.empty());
+    if (plan.Changes()) {
+      platform::CreateDirectories(ParentOf(PathOf(*name)));
+      WriteFile(*name, *entry, std::move(plan), changes);
+    }
+    platform::DiscardStrayTemporaries(PathOf(*name));
+  }
+  recovered = true;
+  if (journalBytes > 0) Checkpoint();
+  return true;
+}
+
+CommitResult IniStore::Impl::Save(Store::Pending& pending) {
+  // A file that exists but could not be read blocks the whole command: saving the rest would
+  // report as done a change that never reached that file.
+  if (pending.changeRequested) {
+    for (const std::string& name : pending.order) {
+      if (pending.files[name].cached == nullptr) return CommitResult{false, name};
+    }
+  }
+
+  struct Planned {
+    const std::string* name;
+    CachedFile* entry;
+    IniPlan plan;
+    const std::vector<IniChange>* changes;
+  };
+  std::vector<Planned> planned;
+  JournalRecord record;
+  for (const std::string& name : pending.order) {
+    PendingFile& open = pending.files[name];
+    if (open.overlay.empty() || open.cached == nullptr) continue;
+    CachedFile& entry = *open.cached;
+    IniPlan plan = entry.file.Plan(open.overlay.changes(), !entry.unsaved.empty());
+    if (!plan.Changes()) continue;
+    const size_t size =
+        plan.rewrite ? plan.bytes.size() : entry.file.bytes().size() + plan.bytes.size();
+    if (size > IniFile::kMaxBytes) return CommitResult{false, name};
+    // A write into a folder that does not exist fails, as the private-profile functions do.
+    if (!entry.exists && !platform::DirectoryExists(ParentOf(PathOf(name)))) {
+      return CommitResult{false, name};
+    }
+    planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes()});
+    record.push_back(JournalFileChanges{name, open.overlay.changes()});
+  }
+  if (planned.empty()) return {};
+
+  std::function<bool(const std::string&)> fault;
+  {
+    std::lock_guard<std::mutex> guard(hooksMutex);
+    fault = writeFault;
+  }
+  if (fault) {
+    for (const Planned& p : planned) {
+      if (!fault(*p.name)) return CommitResult{false, *p.name};
+    }
+  }
+  const std::string journalName(kJournalFileName);
+  if (!recovered) return CommitResult{false, journalName};
+  const std::string bytes = EncodeJournalRecord(record);
+  if (!Step("journal", journalName) || !platform::AppendDurably(journalPath, bytes)) {
+    // The append may have left part of the record behind; cut it off so that later records
+    // are not hidden behind it.
+    platform::TruncateDurably(journalPath, journalBytes);
+    return CommitResult{false, journalName};
+  }
+  journalBytes += bytes.size();
+  Step("synced", journalName);
+
+  // The command is saved: from here on nothing it changed can be lost or refused.
+  for (Planned& p : planned) WriteFile(*p.name, *p.entry, std::move(p.plan), *p.changes);
+  if (journalBytes >= kCheckpointBytes) Checkpoint();
+  return {};
+}
+
+void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
+                               const std::vector<IniChange>& changes) {
+  const std::string path = PathOf(name);
+  bool written = false;
+  bool inPlace = false;
+  if (!plan.rewrite && entry.exists && entry.unsaved.empty()) {
+    std::vector<platform::FilePatch> patches;
+    patches.reserve(plan.patches.size() + 1);
+    for (const IniPlan::Patch& patch : plan.patches) patches.push_back({patch.offset, patch.bytes});
+    if (!plan.bytes.empty()) patches.push_back({entry.file.bytes().size(), plan.bytes});
+    written = Step("patch", name) && platform::PatchFile(path, patches);
+    inPlace = true;
+  }
+  const bool whole = !inPlace;
+  if (!entry.file.Apply(std::move(plan))) return;  // planned within the size limit: never
+  if (whole) {
+    // The whole file as it now is: new files and those behind on unsaved changes too.
+    std::optional<std::string> temporary;
+    if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry.file.bytes());
+    if (temporary && !Step("replace", name)) {
+      platform::DiscardTemporary(*temporary);
+      temporary.reset();
+    }
+    written = temporary && platform::CommitReplace(*temporary, path);
+  }
+  if (!written) {
+    entry.unsaved.AddAll(changes);
+    unsavedFiles.insert(name);
+    return;
+  }
+  IniFileCache::Written(path, entry);
+  unsavedFiles.erase(name);
+  if (inPlace) {
+    syncFiles.insert(name);
+  } else {
+    syncFiles.erase(name);
+  }
+  Step("written", name);
+}
+
+bool IniStore::Impl::WriteUnsaved() {
+  const std::set<std::string> names = unsavedFiles;
+  for (const std::string& name : names) {
+    CachedFile* entry = cache.Load(PathOf(name));
+    if (entry == nullptr) continue;
+    std::optional<std::string> temporary;
+    if (Step("temporary", name)) {
+      temporary = platform::WriteTemporary(PathOf(name), entry->file.bytes());
+    }
+    if (temporary && platform::CommitReplace(*temporary, PathOf(name))) {
+      IniFileCache::Written(PathOf(name), *entry);
+      unsavedFiles.erase(name);
+      syncFiles.erase(name);
+    }
+  }
+  return unsavedFiles.empty();
+}
+
+bool IniStore::Impl::Checkpoint() {
+  if (!recovered || !WriteUnsaved()) return false;
+  for (auto it = syncFiles.begin(); it != syncFiles.end();) {
+    if (!Step("sync", *it) || !platform::SyncFile(PathOf(*it))) return false;
+    it = syncFiles.erase(it);
+  }
+  if (journalBytes == 0) return true;
+  const std::string journalName(kJournalFileName);
+  if (!Step("truncate", journalName) || !platform::TruncateDurably(journalPath, 0)) return false;
+  journalBytes = 0;
+  return true;
+}
+
+}  // namespace yx
