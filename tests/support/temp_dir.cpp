@@ -94,4 +94,21 @@ void TempDir::CopyFixture(std::string_view fixture, std::string_view relative) c
   WriteFile(relative, FixtureBytes(fixture));
 }
 
+std::map<std::string, std::string> TempDir::Files() const {
+  std::map<std::string, std::string> files;
+  const std::filesystem::path root = Utf8Path(path_);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = Utf8Text(std::filesystem::relative(entry.path(), root));
+    files[name] = ReadFile(name).value_or("");
+  }
+  return files;
+}
+
+void TempDir::CopyInto(const TempDir& other) const {
+  std::filesystem::copy(
+      Utf8Path(path_), Utf8Path(other.path_),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace yx::test

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class TempDir {
   void MakeDirectory(std::string_view relative) const;
   // Copies the fixture file tests/data/<fixture> to the relative name.
   void CopyFixture(std::string_view fixture, std::string_view relative) const;
+  // Every file under the folder by relative name ("/" separators), with its bytes.
+  std::map<std::string, std::string> Files() const;
+  // Copies everything in the folder into `other`, replacing what it holds.
+  void CopyInto(const TempDir& other) const;
 
  private:
   std::string path_;

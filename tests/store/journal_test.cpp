@@ -1,0 +1,267 @@
+// The redo journal: records that read back as written and nothing else, a replay after a
+// crash that makes every file agree with every saved command (twice as well as once, on top of
+// hand edits, never a torn record), changes that reach a file in place only when its lines
+// keep their lengths, and a command that stands once its record is saved.
+#include "store/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace yx {
+namespace {
+
+const std::string kJournal(kJournalFileName);
+
+struct Crash : std::runtime_error {
+  Crash() : std::runtime_error("stopped") {}
+};
+
+// Stops the store at the first step named `step`, as a crash there would.
+void CrashAt(IniStore& store, std::string_view step) {
+  store.SetStepHook([step = std::string(step)](std::string_view name, const std::string&) {
+    if (name == step) throw Crash();
+    return true;
+  });
+}
+
+// Commits the writes, stopped by a crash right after the journal's sync: the record is saved,
+// no INI file has taken it yet.
+void CommitAndCrashAfterSync(IniStore& store,
+                             const std::map<std::string, std::string>& valuesOfKeyK) {
+  CrashAt(store, "synced");
+  Store s = store.Open();
+  for (const auto& [file, value] : valuesOfKeyK) ASSERT_TRUE(s.Write(file, "s", "k", value));
+  EXPECT_THROW(s.Commit(), Crash);
+}
+
+std::map<std::string, std::string> WithoutJournal(std::map<std::string, std::string> files) {
+  files.erase(kJournal);
+  return files;
+}
+
+TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
+  const JournalRecord first = {
+      {"玩家灵石.ini", {{"灵石", "1", "0"}, {"灵石", "2", std::nullopt}}},
+      {"修仙宗门/宗门信息.ini", {{"\xC7\xE0", "k", std::string("v\0w", 3)}}},
+  };
+  const JournalRecord second = {{"a.ini", {{"s", "k", ""}}}};
+  const std::string one = EncodeJournalRecord(first);
+  const std::string both = one + EncodeJournalRecord(second);
+
+  JournalContents read = ParseJournal(both);
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.validBytes, both.size());
+  EXPECT_EQ(read.records[0][1].file, "修仙宗门/宗门信息.ini");
+  EXPECT_EQ(read.records[0][1].changes[0].value, std::string("v\0w", 3));
+  EXPECT_FALSE(read.records[0][0].changes[1].value.has_value());
+  EXPECT_EQ(read.records[1][0].changes[0].value, "");
+
+  struct Damage {
+    const char* name;
+    std::string bytes;
+  };
+  std::string flipped = both;
+  flipped[one.size() + 14] ^= 0x01;  // inside the second record's payload
+  const Damage damages[] = {
+      {"cut inside the second record", both.substr(0, both.size() - 3)},
+      {"cut inside the second header", both.substr(0, one.size() + 5)},
+      {"a flipped byte", flipped},
+      {"garbage after the first", one + "garbage that is no record at all"},
+      {"zeros after the first", one + std::string(64, '\0')},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    JournalContents damaged = ParseJournal(d.bytes);
+    ASSERT_EQ(damaged.records.size(), 1u);
+    EXPECT_EQ(damaged.validBytes, one.size());
+  }
+  EXPECT_TRUE(ParseJournal("").records.empty());
+}
+
+class JournalTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+};
+
+TEST_F(JournalTest, ASavedCommandIsReplayedByTheNextStoreOfTheFolder) {
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  {
+    IniStore crashed(dir.path());
+    CommitAndCrashAfterSync(crashed, {{"a.ini", "2"}, {"b.ini", "3"}});
+  }
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=1\r\n");  // the crash came before the files
+  EXPECT_FALSE(dir.Exists("b.ini"));
+
+  IniStore restarted(dir.path());
+  { Store s = restarted.Open(); }
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=3\r\n");
+  EXPECT_EQ(dir.ReadFile(kJournal), "");  // synced and emptied
+}
+
+TEST_F(JournalTest, ReplayingTwiceGivesWhatReplayingOnceGives) {
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\nother=x\r\n");
+  {
+    IniStore crashed(dir.path());
+    CommitAndCrashAfterSync(crashed, {{"a.ini", "22"}, {"b.ini", "3"}});
+  }
+  const std::string journal = *dir.ReadFile(kJournal);
+  {
+    IniStore once(dir.path());
+    Store s = once.Open();
+  }
+  const auto afterOnce = WithoutJournal(dir.Files());
+  // A crash during the first replay, after its files were written, leaves the journal whole.
+  dir.WriteFile(kJournal, journal);
+  {
+    IniStore twice(dir.path());
+    Store s = twice.Open();
+  }
+  EXPECT_EQ(WithoutJournal(dir.Files()), afterOnce);
+  EXPECT_EQ(afterOnce.at("a.ini"), "[s]\r\nk=22\r\nother=x\r\n");
+}
+
+TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
+  {
+    IniStore crashed(dir.path());
+    CommitAndCrashAfterSync(crashed, {{"a.ini", "1"}});
+  }
+  const std::string whole = *dir.ReadFile(kJournal);
+  const std::string second = EncodeJournalRecord({{"a.ini", {{"s", "k", "2"}}}});
+  dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
+  IniStore restarted(dir.path());
+  {
+    Store s = restarted.Open();
+    EXPECT_EQ(s.Read("a.ini", "s", "k"), "1");
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "3"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  // The next record follows the whole ones, where a later replay finds it.
+  EXPECT_EQ(ParseJournal(*dir.ReadFile(kJournal)).records.size(), 1u);
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=3\r\n");
+}
+
+TEST_F(JournalTest, AReplayAppliesOnTopOfAHandEditMadeBetweenCommands) {
+  IniStore crashed(dir.path());
+  {
+    Store s = crashed.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "1"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\nhand=edit\r\n");
+  {
+    Store s = crashed.Open();
+    EXPECT_EQ(s.Read("a.ini", "s", "hand"), "edit");  // the edit is seen at once
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "2"));
+    ASSERT_TRUE(s.Write("a.ini", "s", "new", "3"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  // Both records are still in the journal; a restart replays them over the edited file.
+  IniStore restarted(dir.path());
+  { Store s = restarted.Open(); }
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\nhand=edit\r\nnew=3\r\n");
+}
+
+TEST_F(JournalTest, ACommandWhoseRecordCannotBeWrittenIsNotSavedAtAll) {
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  IniStore store(dir.path());
+  store.SetStepHook([](std::string_view step, const std::string&) { return step != "journal"; });
+  {
+    Store s = store.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "2"));
+    ASSERT_TRUE(s.Write("b.ini", "s", "k", "2"));
+    const CommitResult result = s.Commit();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedFile, kJournal);
+  }
+  store.SetStepHook(nullptr);
+  Store s = store.Open();
+  EXPECT_EQ(s.Read("a.ini", "s", "k"), "1");
+  EXPECT_EQ(WithoutJournal(dir.Files()),
+            (std::map<std::string, std::string>{{"a.ini", "[s]\r\nk=1\r\n"}}));
+}
+
+// A file that cannot be written after the record is saved (held open by another program):
+// the command stands, its later reads see it, and the file catches up at the next write of it
+// or at the checkpoint, on top of what was edited by hand meanwhile.
+TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  dir.WriteFile("b.ini", "[s]\r\nk=1\r\n");
+  IniStore store(dir.path());
+  bool held = true;
+  store.SetStepHook([&held](std::string_view step, const std::string& file) {
+    return !(held && file == "b.ini" && (step == "patch" || step == "temporary"));
+  });
+  {
+    Store s = store.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "2"));
+    ASSERT_TRUE(s.Write("b.ini", "s", "k", "2"));
+    EXPECT_TRUE(s.Commit().ok);
+  }
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=1\r\n");
+  EXPECT_FALSE(store.Checkpoint());  // the journal is all that holds b's change
+  dir.WriteFile("b.ini", "[s]\r\nk=1\r\nhand=1\r\n");
+  {
+    Store s = store.Open();
+    EXPECT_EQ(s.Read("b.ini", "s", "k"), "2");
+    EXPECT_EQ(s.Read("b.ini", "s", "hand"), "1");
+  }
+  held = false;
+  EXPECT_TRUE(store.Checkpoint());
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=2\r\nhand=1\r\n");
+  EXPECT_EQ(dir.ReadFile(kJournal), "");
+}
+
+// Same-length values and lines added at the end are written into the file itself; anything
+// that moves lines replaces it whole. Either way the bytes are what the format asks for.
+TEST_F(JournalTest, InPlaceWhereLinesKeepTheirLengthsWholeOtherwise) {
+  const std::string before = "[a]\r\nk=100\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n";
+  struct Case {
+    const char* name;
+    std::string_view section, key;
+    std::optional<std::string_view> value;
+    bool inPlace;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"same length", "a", "k", "999", true, "[a]\r\nk=999\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
+      {"a new key of the last section", "b", "z", "3", true, before + "z=3\r\n"},
+      {"a new section", "c", "z", "3", true, before + "[c]\r\nz=3\r\n"},
+      {"a longer value", "a", "k", "1000", false,
+       "[a]\r\nk=1000\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
+      {"a new key inside the file", "a", "n", "1", false,
+       "[a]\r\nk=100\r\nn=1\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
+      {"a deletion", "b", "x", std::nullopt, false, "[a]\r\nk=100\r\n; note\r\n[b]\r\ny=2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    folder.WriteFile("f.ini", before);
+    IniStore store(folder.path());
+    const uint64_t identity = platform::StatFile(folder.PathOf("f.ini"))->identity;
+    {
+      Store s = store.Open();
+      if (c.value) {
+        ASSERT_TRUE(s.Write("f.ini", c.section, c.key, *c.value));
+      } else {
+        s.DeleteKey("f.ini", c.section, c.key);
+      }
+      ASSERT_TRUE(s.Commit().ok);
+      EXPECT_EQ(s.Read("f.ini", c.section, c.key, "gone"), c.value.value_or("gone"));
+    }
+    EXPECT_EQ(folder.ReadFile("f.ini"), c.after);
+    EXPECT_EQ(platform::StatFile(folder.PathOf("f.ini"))->identity == identity, c.inPlace);
+  }
+}
+
+}  // namespace
+}  // namespace yx
