@@ -156,5 +156,49 @@ TEST_F(PrivateProfileCrossCheck, DeletionsAgree) {
   EXPECT_EQ(s.Read("windows.ini", "乕值", "亅"), "竖线|值亅|");
 }
 
+// Each later command reaches the file another way: a same-length value and a key or section
+// added at the end are written into the file in place, a longer value and a deletion replace
+// it whole. After every one the bytes equal what Windows writes, and Windows reads them back.
+TEST_F(PrivateProfileCrossCheck, InPlaceAndWholeWritesAgreeWithWindows) {
+  const std::string windows = dir.PathOf("windows.ini");
+  const std::string ours = dir.PathOf("store.ini");
+  {
+    Store s = store.Open();
+    for (const Entry& e : entries) {
+      if (!e.plain) continue;
+      ASSERT_TRUE(WindowsWrite(windows, e.section, e.key, GbkOf(e.value).c_str()));
+      ASSERT_TRUE(s.Write("store.ini", e.section, e.key, e.value));
+    }
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  struct Step {
+    const char* name;
+    std::string section, key;
+    const char* value;  // nullptr: delete
+  };
+  const Step steps[] = {
+      {"same length", "修为", "12", "9999"},
+      {"a key at the end of the last section", "s", "new", "1"},
+      {"a new section", "尾", "键", "值"},
+      {"a longer value", "修为", "12", "123456"},
+      {"a key inside the file", "乚", "又", "2"},
+      {"a deletion", "s", "hash", nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string gbk = step.value ? GbkOf(step.value) : std::string();
+    ASSERT_TRUE(WindowsWrite(windows, step.section, step.key, step.value ? gbk.c_str() : nullptr));
+    Store s = store.Open();
+    if (step.value) {
+      ASSERT_TRUE(s.Write("store.ini", step.section, step.key, step.value));
+    } else {
+      s.DeleteKey("store.ini", step.section, step.key);
+    }
+    ASSERT_TRUE(s.Commit().ok);
+    EXPECT_EQ(dir.ReadFile("store.ini"), dir.ReadFile("windows.ini"));
+    EXPECT_EQ(WindowsRead(ours, step.section, step.key), step.value ? step.value : kAbsent);
+  }
+}
+
 }  // namespace
 }  // namespace yx
