@@ -67,9 +67,12 @@ YX_EXPORT int32_t YX_HOST_CALL Enable() {
   return 1;
 }
 
+// The journal is emptied into synced files, so the folder alone holds every saved command
+// while the plug-in is off.
 YX_EXPORT int32_t YX_HOST_CALL Disable() {
   try {
     TheBackupWorker().Stop();
+    yx::IniStore::For(yx::DataRoot()).Checkpoint();
   } catch (...) {
   }
   return 1;
@@ -80,6 +83,7 @@ YX_EXPORT void YX_HOST_CALL Uninit() {
   try {
     yx::CloseSettingsWindow();
     TheBackupWorker().Stop();
+    yx::IniStore::For(yx::DataRoot()).Checkpoint();
   } catch (...) {
   }
 }

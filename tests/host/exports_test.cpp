@@ -7,6 +7,7 @@
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
 #include "platform/platform.h"
+#include "store/journal.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 
@@ -75,6 +76,23 @@ TEST_F(ExportsTest, RejectedTableSilencesTheHost) {
   Enable();
   onGroupMsg("", "g1", "u1", "m1", Utf8ToGbk("修仙个人信息").c_str(), "", "");
   EXPECT_TRUE(host_.Calls().empty());
+}
+
+// A process that died after saving a command but before its files took it left a journal:
+// the next Enable replays it before anything else; Disable leaves the journal empty again.
+TEST_F(ExportsTest, EnableReplaysAJournalLeftByACrashAndDisableEmptiesIt) {
+  const std::string journal = std::string(kDataRoot) + "store.journal";
+  dir_.WriteFile(journal,
+                 EncodeJournalRecord({{"玩家灵石.ini", {{Utf8ToGbk("灵石"), "7", "123"}}}}));
+  Enable();
+  EXPECT_EQ(DataFile("玩家灵石.ini"), "[灵石]\r\n7=123\r\n");
+  Disable();
+  EXPECT_EQ(dir_.ReadFile(journal), "");
+  Enable();
+  onGroupMsg("", "g1", "u1", "m1", Utf8ToGbk("修仙个人信息").c_str(), "", "");
+  EXPECT_NE(dir_.ReadFile(journal), "");  // the registration was saved through it
+  Disable();
+  EXPECT_EQ(dir_.ReadFile(journal), "");
 }
 
 TEST_F(ExportsTest, VersionIsConstant) {
