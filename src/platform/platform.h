@@ -94,6 +94,10 @@ LocalDateTime LocalNow();
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 
+// Memory the process holds now (resident set / working set), for the benchmarks; 0 when the
+// system does not say.
+uint64_t ResidentBytes();
+
 // Names the calling thread for debuggers; best effort.
 void NameThisThread(const char* name);
 

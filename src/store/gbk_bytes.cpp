@@ -70,7 +70,13 @@ uint64_t FoldedHash(std::string_view text, uint64_t seed) {
     }
     pos += length;
   }
-  return hash ^ (hash >> 29);
+  // FNV's low bits follow the last bytes closely; the table slots come from them, so mix the
+  // high bits down (the finaliser of MurmurHash3).
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 33);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }

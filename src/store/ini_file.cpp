@@ -42,12 +42,6 @@ std::string_view KeyOfLine(std::string_view line, size_t equals) {
   return gbk::TrimBlanks(line.substr(0, equals));
 }
 
-size_t TableSizeFor(size_t count) {
-  size_t size = 16;
-  while (size * 3 < count * 4 + 4) size *= 2;  // at most three quarters full
-  return size;
-}
-
 }  // namespace
 
 std::string_view IniFile::ValueOfText(std::string_view afterEquals) {
@@ -76,6 +70,11 @@ std::optional<IniFile> IniFile::Parse(std::string bytes) {
   if (bytes.size() > kMaxBytes) return std::nullopt;
   IniFile file;
   file.bytes_ = std::move(bytes);
+  // Nearly every line of a game file is a key line: size the tables once.
+  const size_t breaks =
+      static_cast<size_t>(std::count(file.bytes_.begin(), file.bytes_.end(), '\n')) + 1;
+  file.lines_.reserve(breaks);
+  file.keyIndex_.Reserve(breaks);
   file.ParseFrom(0);
   return file;
 }
@@ -112,7 +111,7 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
     if (FindSection(name)) {
       lines_.back().shadowed = 1;
     } else {
-      IndexSection(section, gbk::FoldedHash(name));
+      sectionIndex_.Insert(TaggedIndex::TagOf(gbk::FoldedHash(name)), section);
     }
     return;
   }
@@ -126,85 +125,27 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
   if (FindKey(ordinal, key)) {
     lines_.back().shadowed = 1;
   } else {
-    IndexKey(index, gbk::FoldedHash(key, ordinal + 1));
+    keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(ordinal, key)), index);
   }
 }
 
-void IniFile::IndexSection(uint32_t section, uint64_t hash) {
-  if ((sections_.size() + 1) * 4 > sectionSlots_.size() * 3) GrowSectionTable();
-  const size_t mask = sectionSlots_.size() - 1;
-  size_t slot = hash & mask;
-  while (sectionSlots_[slot] != kEmpty) slot = (slot + 1) & mask;
-  sectionSlots_[slot] = section;
-}
-
-void IniFile::GrowSectionTable() {
-  sectionSlots_.assign(TableSizeFor(sections_.size() * 2 + 1), kEmpty);
-  const size_t mask = sectionSlots_.size() - 1;
-  for (uint32_t s = 0; s < sections_.size(); ++s) {
-    const Line& header = lines_[sections_[s].header];
-    if (header.shadowed) continue;
-    size_t slot = gbk::FoldedHash(HeaderName(TextOf(header))) & mask;
-    while (sectionSlots_[slot] != kEmpty) slot = (slot + 1) & mask;
-    sectionSlots_[slot] = s;
-  }
-}
-
-void IniFile::IndexKey(uint32_t line, uint64_t hash) {
-  if ((keyCount_ + 1) * 4 > keySlots_.size() * 3) GrowKeyTable();
-  const size_t mask = keySlots_.size() - 1;
-  size_t slot = hash & mask;
-  while (keySlots_[slot] != kEmpty) slot = (slot + 1) & mask;
-  keySlots_[slot] = line;
-  ++keyCount_;
-}
-
-void IniFile::GrowKeyTable() {
-  std::vector<uint32_t> old = std::move(keySlots_);
-  keySlots_.assign(TableSizeFor(keyCount_ * 2 + 1), kEmpty);
-  const size_t mask = keySlots_.size() - 1;
-  // Sections are visited in line order, so the section of each indexed line is found by
-  // walking both together.
-  size_t section = 0;
-  std::vector<uint32_t> linesInOrder;
-  linesInOrder.reserve(keyCount_);
-  for (uint32_t line : old) {
-    if (line != kEmpty) linesInOrder.push_back(line);
-  }
-  std::sort(linesInOrder.begin(), linesInOrder.end());
-  for (uint32_t line : linesInOrder) {
-    while (sections_[section].end <= line) ++section;
-    const std::string_view text = TextOf(lines_[line]);
-    const std::string_view key = KeyOfLine(text, EqualsOf(text));
-    size_t slot = gbk::FoldedHash(key, section + 1) & mask;
-    while (keySlots_[slot] != kEmpty) slot = (slot + 1) & mask;
-    keySlots_[slot] = line;
-  }
+uint64_t IniFile::KeyHash(uint32_t section, std::string_view key) {
+  return gbk::FoldedHash(key, section + 1);
 }
 
 std::optional<uint32_t> IniFile::FindSection(std::string_view section) const {
-  if (sectionSlots_.empty()) return std::nullopt;
-  const size_t mask = sectionSlots_.size() - 1;
-  for (size_t slot = gbk::FoldedHash(section) & mask; sectionSlots_[slot] != kEmpty;
-       slot = (slot + 1) & mask) {
-    const uint32_t s = sectionSlots_[slot];
-    if (gbk::FoldedEqual(HeaderName(TextOf(lines_[sections_[s].header])), section)) return s;
-  }
-  return std::nullopt;
+  return sectionIndex_.Find(TaggedIndex::TagOf(gbk::FoldedHash(section)), [&](uint32_t s) {
+    return gbk::FoldedEqual(HeaderName(TextOf(lines_[sections_[s].header])), section);
+  });
 }
 
 std::optional<uint32_t> IniFile::FindKey(uint32_t section, std::string_view key) const {
-  if (keySlots_.empty()) return std::nullopt;
   const Section& range = sections_[section];
-  const size_t mask = keySlots_.size() - 1;
-  for (size_t slot = gbk::FoldedHash(key, section + 1) & mask; keySlots_[slot] != kEmpty;
-       slot = (slot + 1) & mask) {
-    const uint32_t line = keySlots_[slot];
-    if (line <= range.header || line >= range.end) continue;
+  return keyIndex_.Find(TaggedIndex::TagOf(KeyHash(section, key)), [&](uint32_t line) {
+    if (line <= range.header || line >= range.end) return false;
     const std::string_view text = TextOf(lines_[line]);
-    if (gbk::FoldedEqual(KeyOfLine(text, EqualsOf(text)), key)) return line;
-  }
-  return std::nullopt;
+    return gbk::FoldedEqual(KeyOfLine(text, EqualsOf(text)), key);
+  });
 }
 
 std::optional<std::string_view> IniFile::Get(std::string_view section, std::string_view key) const {

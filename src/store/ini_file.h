@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/tagged_index.h"
+
 namespace yx {
 
 // One change of a key: a new value, or the key's removal (nullopt).
@@ -108,7 +110,6 @@ class IniFile {
     uint32_t header;  // line index of the header
     uint32_t end;     // one past the section's last line
   };
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
 
   std::string_view TextOf(const Line& line) const {
     return std::string_view(bytes_).substr(line.start, line.length);
@@ -119,22 +120,16 @@ class IniFile {
   void AddLine(size_t start, size_t length, LineEnd end);
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
+  static uint64_t KeyHash(uint32_t section, std::string_view key);
   // Index of the section's last key line that is not to be removed, or its header when it
   // has none.
   uint32_t InsertionLine(uint32_t section, const std::vector<bool>& removed) const;
-  void GrowKeyTable();
-  void GrowSectionTable();
-  void IndexKey(uint32_t line, uint64_t hash);
-  void IndexSection(uint32_t section, uint64_t hash);
 
   std::string bytes_;
   std::vector<Line> lines_;
   std::vector<Section> sections_;  // in file order; lines before the first are never matched
-  // Open addressing tables of line and section indexes (kEmpty for a free slot), sized to a
-  // power of two and kept at most half full.
-  std::vector<uint32_t> keySlots_;
-  std::vector<uint32_t> sectionSlots_;
-  size_t keyCount_ = 0;
+  TaggedIndex keyIndex_;           // (section, folded key) -> the line a read answers from
+  TaggedIndex sectionIndex_;       // folded name -> the first section with it
 };
 
 }  // namespace yx

@@ -1,93 +1,182 @@
-// How the store's cost grows with the number of players: for data folders of 1,000 to 100,000
-// players it times a command that changes one player's points (read, write, commit: the
-// whole file is rewritten), a registration, and a ranking-style read of every player's points
-// in one command. Prints one line per folder size.
-// The data folder is a fresh one under the system's temporary folder, removed afterwards.
+// How a command's cost grows with the number of players. For each folder size it writes a
+// data folder of registered players as a long-running game holds them, then sends commands
+// through the group router (registration check, command, journal, files), each timed alone:
+//   修炼      one player's practice, a different player each time (p50 and p99)
+//   register  a new sender's first message
+//   修为榜    a ranking scan, 修仙者人数 the census, 同舟共济 a change of every player
+//   journal   one 200-byte append + sync of a file in the same folder, what any durable
+//             command needs at least
+//   memory    what the process holds over what it held before the store was opened
+//
+//   bench_store [players ...]     (defaults: 1000 100000 1000000; folders under the system's
+//                                  temporary folder, removed afterwards)
+#include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "ladder/realm_ladder.h"
+#include "platform/platform.h"
+#include "routing/router.h"
 #include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/store.h"
 
 namespace {
 
-using yx::Store;
-namespace files = yx::files;
 using Clock = std::chrono::steady_clock;
+
+class SilentHost final : public yx::HostSender {
+ public:
+  void SendGroupText(const std::string&, const std::string& text, const std::string&) override {
+    lastReply = text;
+  }
+  void SendDirectText(const std::string&, const std::string&, const std::string&) override {}
+  void SendDirectMarkdown(const std::string&, const std::string&, const std::vector<std::string>&,
+                          const std::string&) override {}
+  void AnswerInteraction(const std::string&, int32_t) override {}
+  void Log(const std::string&) override {}
+  std::string lastReply;
+};
+
+std::string OpenIdOf(int id) { return id == 1 ? "boss" : "player-" + std::to_string(id); }
 
 std::string Utf8(const std::filesystem::path& path) {
   const std::u8string text = path.generic_u8string();
   return std::string(text.begin(), text.end());
 }
 
-double MillisecondsSince(Clock::time_point start, int repeats) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats;
+void WriteFile(const std::string& folder, std::string_view name, const std::string& text) {
+  if (!yx::platform::ReplaceWholeFile(folder + "/" + std::string(name),
+                                      yx::platform::Utf8ToGbk(text))) {
+    std::fprintf(stderr, "could not write %s in %s\n", std::string(name).c_str(), folder.c_str());
+    std::exit(1);
+  }
 }
 
-void Measure(const std::filesystem::path& folder, int players) {
-  std::filesystem::create_directories(folder);
-  yx::IniStore data(Utf8(folder));
-  {
-    Store store = data.Open();
-    for (int i = 1; i <= players; ++i) {
-      store.Write(files::kCultivation, files::kCultivationSection, std::to_string(i),
-                  std::to_string(i * 37 % 100000));
-    }
-    store.WriteNumber(files::kIds, files::kCounterSection, files::kCounterKey, players);
-    store.Commit();
-  }
+// One property-layout file: [section] PlayerId=value for every player.
+template <typename Value>
+void WriteProperty(const std::string& folder, std::string_view name, std::string_view section,
+                   int players, Value value) {
+  std::string text = "[" + std::string(section) + "]\r\n";
+  for (int id = 1; id <= players; ++id) text += std::to_string(id) + "=" + value(id) + "\r\n";
+  WriteFile(folder, name, text);
+}
 
-  constexpr int kChanges = 200;
-  auto start = Clock::now();
-  for (int round = 0; round < kChanges; ++round) {
-    Store store = data.Open();
-    const std::string player = std::to_string(round % players + 1);
-    const int64_t points = store.ReadInt64(files::kCultivation, files::kCultivationSection, player);
-    store.WriteNumber(files::kCultivation, files::kCultivationSection, player,
-                      static_cast<double>(points) + 2500);
-    store.Commit();
+// The files of players who have practised, mined and chosen their paths for a while; every
+// cooldown an hour old, so that every player may practise.
+void Populate(const std::string& folder, int players, int64_t anHourAgo) {
+  namespace files = yx::files;
+  yx::platform::CreateDirectories(folder + "/修仙设置");
+  std::string ids = "[修仙ID]\r\n";
+  for (int id = 1; id <= players; ++id) ids += OpenIdOf(id) + "=" + std::to_string(id) + "\r\n";
+  ids += "[当前ID数]\r\n当前ID数=" + std::to_string(players) + "\r\n";
+  WriteFile(folder, files::kIds, ids);
+  const std::string stamp = std::to_string(anHourAgo);
+  auto number = [](int64_t factor, int64_t modulus) {
+    return [=](int id) { return std::to_string((id * factor) % modulus); };
+  };
+  WriteProperty(folder, files::kCultivation, files::kCultivationSection, players,
+                number(7919, 1000003));
+  WriteProperty(folder, files::kStones, files::kStonesSection, players, number(104729, 999983));
+  WriteProperty(folder, files::kRealm, files::kRealmSection, players, number(1, 30));
+  WriteProperty(folder, files::kPracticeCooldown, files::kPracticeCooldownSection, players,
+                [&](int) { return stamp; });
+  WriteProperty(folder, files::kMiningCooldown, files::kMiningCooldownSection, players,
+                [&](int) { return stamp; });
+  WriteProperty(folder, files::kSeclusion, files::kSeclusionSection, players,
+                [](int) { return std::string("假"); });
+  std::string paths;
+  for (int id = 1; id <= players; ++id) {
+    if (id % 3 == 0) continue;
+    paths += "[" + std::to_string(id) + "]\r\n已选择=真\r\n修炼方向=" +
+             std::string(id % 3 == 1 ? yx::kNormalPath : yx::kUnlimitedPath) + "\r\n";
   }
-  const double change = MillisecondsSince(start, kChanges);
+  WriteFile(folder, files::kPathChoice, paths);
+  WriteFile(folder, files::kPracticeReward, "[获得修为]\r\n下限=2500\r\n上限=5000\r\n");
+}
 
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> samples, double share) {
+  std::sort(samples.begin(), samples.end());
+  const size_t at = static_cast<size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
+  return samples[std::min(at, samples.size() - 1)];
+}
+
+void Measure(int players) {
+  const std::filesystem::path folderPath =
+      std::filesystem::temp_directory_path() / ("bench_store_" + std::to_string(players));
+  std::filesystem::remove_all(folderPath);
+  const std::string folder = Utf8(folderPath);
+  yx::platform::CreateDirectories(folder);
+  const int64_t anHourAgo = yx::IniStore(folder).Open().UnixTime() - 3600;
+  Populate(folder, players, anHourAgo);
+
+  const uint64_t baseline = yx::platform::ResidentBytes();
+  SilentHost host;
+  auto data = std::make_unique<yx::IniStore>(folder);
+  yx::RouteContext context{*data, "boss", host};
+  auto send = [&](int sender, const std::string& text) {
+    const auto start = Clock::now();
+    yx::RouteGroupMessage(context, "bench", OpenIdOf(sender), "m", text);
+    return MillisecondsSince(start);
+  };
+
+  const double firstPractice = send(1, "修炼");  // reads every file the practice needs
+  constexpr int kPractices = 400;
+  std::vector<double> practice;
+  for (int i = 1; i <= kPractices; ++i) {
+    practice.push_back(send(2 + static_cast<int>((i * 7919LL) % (players - 1)), "修炼"));
+  }
   constexpr int kRegistrations = 50;
-  start = Clock::now();
-  for (int round = 0; round < kRegistrations; ++round) {
-    Store store = data.Open();
-    yx::RegisterPlayer(store, "NEW_SENDER_" + std::to_string(round));
-    store.Commit();
-  }
-  const double registration = MillisecondsSince(start, kRegistrations);
+  std::vector<double> registration;
+  for (int i = 1; i <= kRegistrations; ++i) registration.push_back(send(players + i, "菜单"));
+  const double ranking = send(1, "修为榜");
+  const double census = send(1, "修仙者人数");
+  const double everyone = send(1, "同舟共济100");
+  const uint64_t held = yx::platform::ResidentBytes() - baseline;
 
-  constexpr int kRankings = 10;
-  int64_t checksum = 0;
-  start = Clock::now();
-  for (int round = 0; round < kRankings; ++round) {
-    Store store = data.Open();
-    const int32_t count = store.ReadInt32(files::kIds, files::kCounterSection, files::kCounterKey);
-    for (int32_t i = 1; i <= count; ++i) {
-      checksum +=
-          store.ReadInt64(files::kCultivation, files::kCultivationSection, std::to_string(i));
-    }
+  std::vector<double> journal;
+  const std::string probe = folder + "/bench.probe";
+  const std::string record(200, 'j');
+  for (int i = 0; i < 200; ++i) {
+    const auto start = Clock::now();
+    yx::platform::AppendDurably(probe, record);
+    journal.push_back(MillisecondsSince(start));
   }
-  const double ranking = MillisecondsSince(start, kRankings);
 
-  std::printf("%7d players: change one %8.3f ms, register %8.3f ms, read all %9.3f ms (sum %lld)\n",
-              players, change, registration, ranking, static_cast<long long>(checksum));
+  std::printf(
+      "| %9d | %8.2f | %8.2f | %8.2f | %8.2f | %8.1f | %8.1f | %8.1f | %7.1f | %6.2f | %5.1f |\n",
+      players, firstPractice, Percentile(practice, 0.5), Percentile(practice, 0.99),
+      Percentile(registration, 0.5), ranking, census, everyone, held / 1048576.0,
+      Percentile(journal, 0.5), Percentile(practice, 0.5) / Percentile(journal, 0.5));
+  std::fflush(stdout);
+  data.reset();
+  std::filesystem::remove_all(folderPath);
 }
 
 }  // namespace
 
-int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as soon as it is measured
-  const auto stamp = Clock::now().time_since_epoch().count();
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("yx-bench-store-" + std::to_string(stamp));
-  for (int players : {1000, 10000, 100000}) Measure(root / std::to_string(players), players);
-  std::error_code error;
-  std::filesystem::remove_all(root, error);
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(2, std::atoi(argv[i])));
+  if (sizes.empty()) sizes = {1000, 100000, 1000000};
+#ifdef NDEBUG
+  std::printf("optimised build; times in ms, memory in MiB\n\n");
+#else
+  std::printf("debug build: figures are not representative\n\n");
+#endif
+  std::printf(
+      "|   players | 1st 修炼 | 修炼 p50 | 修炼 p99 | register |   修为榜 | 修仙者人数 | "
+      "同舟共济 |  memory | journal | 修炼 p50 / journal |\n"
+      "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (int players : sizes) Measure(players);
   return 0;
 }
