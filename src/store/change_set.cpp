@@ -3,23 +3,21 @@
 
 namespace yx {
 
-namespace {
-
-std::string FoldedName(std::string_view section, std::string_view key) {
-  std::string folded = gbk::FoldCase(section);
-  folded += '\0';
-  folded += gbk::FoldCase(key);
-  return folded;
+uint64_t ChangeSet::HashOf(std::string_view section, std::string_view key) {
+  return gbk::FoldedHash(key, gbk::FoldedHash(section));
 }
 
-}  // namespace
-
 void ChangeSet::Add(IniChange change) {
-  auto [found, added] = byKey_.emplace(FoldedName(change.section, change.key), changes_.size());
-  if (!added) {
-    changes_[found->second].value = std::move(change.value);
+  const uint32_t tag = TaggedIndex::TagOf(HashOf(change.section, change.key));
+  const std::optional<uint32_t> found = byKey_.Find(tag, [&](uint32_t index) {
+    return gbk::FoldedEqual(changes_[index].key, change.key) &&
+           gbk::FoldedEqual(changes_[index].section, change.section);
+  });
+  if (found) {
+    changes_[*found].value = std::move(change.value);
     return;
   }
+  byKey_.Insert(tag, static_cast<uint32_t>(changes_.size()));
   ++changesPerSection_[gbk::FoldCase(change.section)];
   changes_.push_back(std::move(change));
 }
@@ -30,18 +28,18 @@ void ChangeSet::AddAll(const std::vector<IniChange>& changes) {
 
 const IniChange* ChangeSet::Find(std::string_view section, std::string_view key) const {
   if (changes_.empty()) return nullptr;
-  auto found = byKey_.find(FoldedName(section, key));
-  return found == byKey_.end() ? nullptr : &changes_[found->second];
+  const std::optional<uint32_t> found =
+      byKey_.Find(TaggedIndex::TagOf(HashOf(section, key)), [&](uint32_t index) {
+        return gbk::FoldedEqual(changes_[index].key, key) &&
+               gbk::FoldedEqual(changes_[index].section, section);
+      });
+  return found ? &changes_[*found] : nullptr;
 }
 
 bool ChangeSet::TouchesSection(std::string_view section) const {
   return !changes_.empty() && changesPerSection_.count(gbk::FoldCase(section)) > 0;
 }
 
-void ChangeSet::Clear() {
-  changes_.clear();
-  byKey_.clear();
-  changesPerSection_.clear();
-}
+void ChangeSet::Clear() { *this = ChangeSet(); }
 
 }  // namespace yx

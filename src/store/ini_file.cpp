@@ -284,6 +284,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
   }
 
   plan.rewrite = true;
+  plan.sameLines = intoExisting.empty() && newSections.empty();
   std::sort(edits.begin(), edits.end(),
             [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; });
   std::vector<bool> removed;
@@ -306,9 +307,15 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
         std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
     if (next < edits.size() && edits[next].line == i) {
       const ValueEdit& edit = edits[next++];
-      if (edit.value == nullptr) continue;
-      plan.bytes += text.substr(0, EqualsOf(text) + 1);
+      if (edit.value == nullptr) {
+        plan.sameLines = false;
+        continue;
+      }
+      const std::string_view kept = text.substr(0, EqualsOf(text) + 1);
+      plan.bytes += kept;
       plan.bytes += *edit.value;
+      if (line.end == kEndNone) plan.sameLines = false;
+      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit.value->size()));
       plan.bytes += line.end == kEndNone ? kCrLf : end;
       lastOpen = false;
     } else {
@@ -329,6 +336,22 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
 }
 
 bool IniFile::Apply(IniPlan plan) {
+  if (plan.rewrite && plan.sameLines) {
+    if (plan.bytes.size() > kMaxBytes) return false;
+    bytes_ = std::move(plan.bytes);
+    int64_t shift = 0;
+    size_t next = 0;
+    for (uint32_t i = 0; i < lines_.size(); ++i) {
+      Line& line = lines_[i];
+      line.start = static_cast<uint32_t>(line.start + shift);
+      if (next < plan.lineLengths.size() && plan.lineLengths[next].first == i) {
+        const uint32_t length = plan.lineLengths[next++].second;
+        shift += static_cast<int64_t>(length) - static_cast<int64_t>(line.length);
+        line.length = length;
+      }
+    }
+    return true;
+  }
   if (plan.rewrite) {
     std::optional<IniFile> parsed = Parse(std::move(plan.bytes));
     if (!parsed) return false;

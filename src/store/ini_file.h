@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/tagged_index.h"
@@ -50,6 +51,10 @@ struct IniPlan {
   bool rewrite = false;        // the file's new bytes are `bytes`, whole
   std::string bytes;           // rewrite: the whole file; otherwise appended at its end
   std::vector<Patch> patches;  // not rewrite: same-length overwrites of existing bytes
+  // A rewrite that only gives values new lengths keeps every line, so applying it moves the
+  // lines instead of parsing the file again: (line, new length) of each changed line.
+  bool sameLines = false;
+  std::vector<std::pair<uint32_t, uint32_t>> lineLengths;
   bool Changes() const { return rewrite || !bytes.empty() || !patches.empty(); }
 };
 

@@ -17,6 +17,7 @@
 #include "store/clock.h"
 #include "store/ini_file.h"
 #include "store/store.h"
+#include "store/tagged_index.h"
 
 namespace yx {
 
@@ -34,8 +35,10 @@ class ChangeSet {
   void Clear();
 
  private:
+  static uint64_t HashOf(std::string_view section, std::string_view key);
+
   std::vector<IniChange> changes_;
-  std::unordered_map<std::string, size_t> byKey_;              // folded section, NUL, folded key
+  TaggedIndex byKey_;  // (folded section, folded key) -> index into changes_
   std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
 };
 
@@ -76,6 +79,8 @@ struct PendingFile {
 struct Store::Pending {
   std::map<std::string, PendingFile> files;  // by normalized relative name
   std::vector<std::string> order;            // the names in the order first touched
+  std::string lastName;                      // the last name touched, as given
+  PendingFile* last = nullptr;               // and its file
   // Whether the transaction asked for a change (a write or deletion the format accepts). Such
   // a transaction cannot be saved while any file it touched could not be read: its decisions
   // rest on values it never saw, and its changes to that file were refused.

@@ -107,24 +107,35 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
 
 }  // namespace
 
-std::string EncodeJournalRecord(const JournalRecord& record) {
-  std::string payload;
-  PutU32(payload, static_cast<uint32_t>(record.size()));
-  for (const JournalFileChanges& file : record) {
-    PutText(payload, file.file);
-    PutU32(payload, static_cast<uint32_t>(file.changes.size()));
-    for (const IniChange& change : file.changes) {
-      payload += static_cast<char>(change.value ? 1 : 0);
-      PutText(payload, change.section);
-      PutText(payload, change.key);
-      if (change.value) PutText(payload, *change.value);
-    }
+JournalRecordWriter::JournalRecordWriter() { PutU32(payload_, 0); }
+
+void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniChange>& changes) {
+  ++files_;
+  PutText(payload_, file);
+  PutU32(payload_, static_cast<uint32_t>(changes.size()));
+  for (const IniChange& change : changes) {
+    payload_ += static_cast<char>(change.value ? 1 : 0);
+    PutText(payload_, change.section);
+    PutText(payload_, change.key);
+    if (change.value) PutText(payload_, *change.value);
   }
+}
+
+std::string JournalRecordWriter::Finish() {
+  std::string count;
+  PutU32(count, files_);
+  payload_.replace(0, 4, count);
   std::string out(kMagic);
-  PutU32(out, static_cast<uint32_t>(payload.size()));
-  PutU32(out, Crc32(payload));
-  out += payload;
+  PutU32(out, static_cast<uint32_t>(payload_.size()));
+  PutU32(out, Crc32(payload_));
+  out += payload_;
   return out;
+}
+
+std::string EncodeJournalRecord(const JournalRecord& record) {
+  JournalRecordWriter writer;
+  for (const JournalFileChanges& file : record) writer.AddFile(file.file, file.changes);
+  return writer.Finish();
 }
 
 JournalContents ParseJournal(std::string_view bytes) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ struct JournalFileChanges {
 };
 using JournalRecord = std::vector<JournalFileChanges>;
 
+// Builds one record file by file, without copying the changes.
+class JournalRecordWriter {
+ public:
+  JournalRecordWriter();
+  void AddFile(std::string_view file, const std::vector<IniChange>& changes);
+  std::string Finish();  // the whole record, header included
+
+ private:
+  std::string payload_;
+  uint32_t files_ = 0;
+};
 std::string EncodeJournalRecord(const JournalRecord& record);
 
 struct JournalContents {

@@ -78,6 +78,8 @@ std::string Store::PathOf(std::string_view file) const {
 }
 
 PendingFile* Store::Touch(std::string_view file) {
+  // Commands that visit every player name the same file over and over.
+  if (pending_->last != nullptr && file == pending_->lastName) return pending_->last;
   std::optional<std::string> name = NormalizeFileName(file);
   if (!name) return nullptr;
   auto found = pending_->files.find(*name);
@@ -86,6 +88,8 @@ PendingFile* Store::Touch(std::string_view file) {
     found->second.cached = owner_.impl_->cache.Load(PathOf(*name));
     pending_->order.push_back(*name);
   }
+  pending_->lastName = file;
+  pending_->last = &found->second;
   return &found->second;
 }
 

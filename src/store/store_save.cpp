@@ -93,7 +93,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     const std::vector<IniChange>* changes;
   };
   std::vector<Planned> planned;
-  JournalRecord record;
+  JournalRecordWriter record;
   for (const std::string& name : pending.order) {
     PendingFile& open = pending.files[name];
     if (open.overlay.empty() || open.cached == nullptr) continue;
@@ -108,7 +108,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       return CommitResult{false, name};
     }
     planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes()});
-    record.push_back(JournalFileChanges{name, open.overlay.changes()});
+    record.AddFile(name, open.overlay.changes());
   }
   if (planned.empty()) return {};
 
@@ -124,7 +124,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
   }
   const std::string journalName(kJournalFileName);
   if (!recovered) return CommitResult{false, journalName};
-  const std::string bytes = EncodeJournalRecord(record);
+  const std::string bytes = record.Finish();
   if (!Step("journal", journalName) || !platform::AppendDurably(journalPath, bytes)) {
     // The append may have left part of the record behind; cut it off so that later records
     // are not hidden behind it.
