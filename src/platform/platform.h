@@ -40,10 +40,10 @@ struct FilePatch {
   uint64_t offset = 0;
   std::string_view bytes;
 };
-// Writes each patch at its offset of the existing file (an offset at its end appends). False
-// when the file cannot be opened for writing (missing, or held open by another program that
-// shares no writing) or a write fails part way.
-bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches);
+// Writes each patch at its offset of the existing file (an offset at its end appends), then
+// cuts the file to `size` bytes. False when the file cannot be opened for writing (missing, or
+// held open by another program that shares no writing) or a write fails part way.
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches, uint64_t size);
 // Forces the file's data to disk (fdatasync / FlushFileBuffers).
 bool SyncFile(const std::string& path);
 // Appends `bytes` to the file, creating it when missing, and forces them to disk before it

@@ -187,9 +187,10 @@ void IniFile::ForEachSection(
   }
 }
 
-uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<bool>& removed) const {
+uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
+                                uint32_t before) const {
   for (uint32_t i = sections_[section].end - 1; i > sections_[section].header; --i) {
-    if (!removed.empty() && removed[i]) continue;
+    if (!removedAt.empty() && removedAt[i] < before) continue;
     if (EqualsOf(TextOf(lines_[i])) != std::string_view::npos) return i;
   }
   return sections_[section].header;
@@ -197,64 +198,98 @@ uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<bool>& remov
 
 // Planning needs the line-level helpers above, so it lives in this file too.
 IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) const {
-  struct ValueEdit {
-    uint32_t line;
-    const std::string* value;  // nullptr: the line goes
-  };
-  struct NewKeys {
-    const std::string* section;  // only for a section the file does not have yet
-    std::vector<const IniChange*> keys;
-  };
   std::vector<ValueEdit> edits;
-  std::vector<IniPlan::Patch> patches;
-  bool rewrite = forceRewrite;
   // New keys of existing sections by section, and new sections in the order they appear.
   std::unordered_map<uint32_t, NewKeys> intoExisting;
   std::vector<NewKeys> newSections;
   std::unordered_map<std::string, size_t> newSectionByName;
 
-  for (const IniChange& change : changes) {
+  for (uint32_t order = 0; order < changes.size(); ++order) {
+    const IniChange& change = changes[order];
     const std::optional<uint32_t> s = FindSection(change.section);
     if (!s) {
       auto [found, added] =
           newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
-      if (added) newSections.push_back(NewKeys{&change.section, {}});
+      if (added) newSections.push_back(NewKeys{&change.section, {}, order});
       if (change.value) newSections[found->second].keys.push_back(&change);
       continue;
     }
     const std::optional<uint32_t> line = FindKey(*s, change.key);
     if (!line) {
-      if (change.value) intoExisting[*s].keys.push_back(&change);
+      if (change.value) {
+        NewKeys& added = intoExisting[*s];
+        if (added.keys.empty()) added.firstOrder = order;
+        added.keys.push_back(&change);
+      }
       continue;
     }
     const Line& target = lines_[*line];
-    const std::string_view text = TextOf(target);
-    const size_t equals = EqualsOf(text);
     if (!change.value) {
-      edits.push_back(ValueEdit{*line, nullptr});
-      rewrite = true;
+      edits.push_back(ValueEdit{*line, nullptr, false, order});
       continue;
     }
-    const std::string_view old = text.substr(equals + 1);
+    const std::string_view text = TextOf(target);
+    const std::string_view old = text.substr(EqualsOf(text) + 1);
     if (old == *change.value && target.end != kEndNone) continue;
-    edits.push_back(ValueEdit{*line, &*change.value});
-    if (old.size() == change.value->size() && target.end != kEndNone) {
-      patches.push_back(IniPlan::Patch{target.start + equals + 1, *change.value});
-    } else {
-      rewrite = true;
-    }
+    edits.push_back(ValueEdit{*line, &*change.value,
+                              old.size() == change.value->size() && target.end != kEndNone, order});
   }
   if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
 
-  // New keys of an existing section are an append only when that section's last key line is
-  // the file's last line.
-  if (!rewrite) {
-    for (const auto& [s, added] : intoExisting) {
-      if (s + 1 != sections_.size() || InsertionLine(s, {}) + 1 != lines_.size()) rewrite = true;
+  std::sort(edits.begin(), edits.end(),
+            [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; });
+  // When each removed line goes, by the order of its change: new keys follow the last key line
+  // left when the first of them is made.
+  std::vector<uint32_t> removedAt;
+  for (const ValueEdit& edit : edits) {
+    if (edit.value == nullptr) {
+      if (removedAt.empty()) removedAt.assign(lines_.size(), kNever);
+      removedAt[edit.line] = edit.order;
     }
   }
+  std::unordered_map<uint32_t, const NewKeys*> insertAfter;
+  for (const auto& [s, added] : intoExisting) {
+    insertAfter[InsertionLine(s, removedAt, added.firstOrder)] = &added;
+  }
+
+  // The first line that moves: from there on the file is written anew; before it only values
+  // of the same length change.
+  const uint32_t lineCount = static_cast<uint32_t>(lines_.size());
+  const bool lastOpen = lineCount > 0 && lines_.back().end == kEndNone;
+  uint32_t first = lineCount;
+  for (const ValueEdit& edit : edits) {
+    if (!edit.patch) first = std::min(first, edit.line);
+  }
+  for (const auto& [line, added] : insertAfter) {
+    first = std::min(first, lines_[line].end == kEndNone ? line : line + 1);
+  }
+  if (!newSections.empty()) first = std::min(first, lastOpen ? lineCount - 1 : lineCount);
 
   IniPlan plan;
+  const size_t from = first < lineCount ? lines_[first].start : bytes_.size();
+  if (!forceRewrite && bytes_.size() - from <= kTailBytes) {
+    for (const ValueEdit& edit : edits) {
+      if (edit.line >= first) break;
+      const std::string_view text = TextOf(lines_[edit.line]);
+      plan.patches.push_back(
+          IniPlan::Patch{lines_[edit.line].start + EqualsOf(text) + 1, *edit.value});
+    }
+    plan.tail = first < lineCount || !newSections.empty() || !insertAfter.empty();
+    plan.tailLine = first;
+    plan.tailOffset = from;
+    if (plan.tail) Emit(first, edits, insertAfter, newSections, plan);
+    return plan;
+  }
+  plan.rewrite = true;
+  plan.sameLines = insertAfter.empty() && newSections.empty();
+  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
+  Emit(0, edits, insertAfter, newSections, plan);
+  return plan;
+}
+
+void IniFile::Emit(uint32_t first, const std::vector<ValueEdit>& edits,
+                   const std::unordered_map<uint32_t, const NewKeys*>& insertAfter,
+                   const std::vector<NewKeys>& newSections, IniPlan& plan) const {
   auto addKeys = [&plan](const NewKeys& added) {
     for (const IniChange* change : added.keys) {
       plan.bytes += change->key;
@@ -263,59 +298,29 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
       plan.bytes += kCrLf;
     }
   };
-  auto addNewSections = [&] {
-    for (const NewKeys& added : newSections) {
-      plan.bytes += '[';
-      plan.bytes += *added.section;
-      plan.bytes += ']';
-      plan.bytes += kCrLf;
-      addKeys(added);
-    }
-  };
-
-  if (!rewrite) {
-    plan.patches = std::move(patches);
-    if (!intoExisting.empty() || !newSections.empty()) {
-      if (!lines_.empty() && lines_.back().end == kEndNone) plan.bytes += kCrLf;
-      for (const auto& [s, added] : intoExisting) addKeys(added);
-      addNewSections();
-    }
-    return plan;
-  }
-
-  plan.rewrite = true;
-  plan.sameLines = intoExisting.empty() && newSections.empty();
-  std::sort(edits.begin(), edits.end(),
-            [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; });
-  std::vector<bool> removed;
-  for (const ValueEdit& edit : edits) {
-    if (edit.value == nullptr) {
-      if (removed.empty()) removed.assign(lines_.size(), false);
-      removed[edit.line] = true;
-    }
-  }
-  std::unordered_map<uint32_t, const NewKeys*> insertAfter;
-  for (const auto& [s, added] : intoExisting) insertAfter[InsertionLine(s, removed)] = &added;
-
-  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
   bool lastOpen = false;  // the text so far ends in a line without a break
   size_t next = 0;        // the next edit
-  for (uint32_t i = 0; i < lines_.size(); ++i) {
+  while (next < edits.size() && edits[next].line < first) ++next;
+  // Keys that go after the line just before the tail start it.
+  if (first > 0) {
+    auto insertion = insertAfter.find(first - 1);
+    if (insertion != insertAfter.end()) addKeys(*insertion->second);
+  }
+  for (uint32_t i = first; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     const std::string_view text = TextOf(line);
     const std::string_view end =
         std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
-    if (next < edits.size() && edits[next].line == i) {
-      const ValueEdit& edit = edits[next++];
-      if (edit.value == nullptr) {
-        plan.sameLines = false;
-        continue;
-      }
+    const ValueEdit* edit = next < edits.size() && edits[next].line == i ? &edits[next++] : nullptr;
+    if (edit != nullptr && edit->value == nullptr) {
+      // The line goes; keys made before it went still follow its place.
+      plan.sameLines = false;
+    } else if (edit != nullptr) {
       const std::string_view kept = text.substr(0, EqualsOf(text) + 1);
       plan.bytes += kept;
-      plan.bytes += *edit.value;
+      plan.bytes += *edit->value;
       if (line.end == kEndNone) plan.sameLines = false;
-      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit.value->size()));
+      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
       plan.bytes += line.end == kEndNone ? kCrLf : end;
       lastOpen = false;
     } else {
@@ -331,8 +336,37 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
     }
   }
   if (!newSections.empty() && lastOpen) plan.bytes += kCrLf;
-  addNewSections();
-  return plan;
+  for (const NewKeys& added : newSections) {
+    plan.bytes += '[';
+    plan.bytes += *added.section;
+    plan.bytes += ']';
+    plan.bytes += kCrLf;
+    addKeys(added);
+  }
+}
+
+void IniFile::TruncateLines(uint32_t first) {
+  // Walk back from the last line, keeping track of the section each line is in; every line
+  // leaves the index that holds it.
+  size_t section = sections_.size();
+  for (uint32_t i = static_cast<uint32_t>(lines_.size()); i-- > first;) {
+    while (section > 0 && sections_[section - 1].header > i) --section;
+    const Line& line = lines_[i];
+    if (line.shadowed || section == 0) continue;
+    const std::string_view text = TextOf(line);
+    const uint32_t ordinal = static_cast<uint32_t>(section - 1);
+    if (sections_[ordinal].header == i) {
+      sectionIndex_.Erase(TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), ordinal);
+      continue;
+    }
+    const size_t equals = EqualsOf(text);
+    if (equals != std::string_view::npos) {
+      keyIndex_.Erase(TaggedIndex::TagOf(KeyHash(ordinal, KeyOfLine(text, equals))), i);
+    }
+  }
+  while (!sections_.empty() && sections_.back().header >= first) sections_.pop_back();
+  if (!sections_.empty()) sections_.back().end = std::min(sections_.back().end, first);
+  lines_.resize(first);
 }
 
 bool IniFile::Apply(IniPlan plan) {
@@ -358,19 +392,15 @@ bool IniFile::Apply(IniPlan plan) {
     *this = std::move(*parsed);
     return true;
   }
-  if (bytes_.size() + plan.bytes.size() > kMaxBytes) return false;
+  if (plan.tail && plan.tailOffset + plan.bytes.size() > kMaxBytes) return false;
   for (const IniPlan::Patch& patch : plan.patches) {
     bytes_.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
   }
-  if (plan.bytes.empty()) return true;
-  size_t from = bytes_.size();
+  if (!plan.tail) return true;
+  TruncateLines(plan.tailLine);
+  bytes_.resize(static_cast<size_t>(plan.tailOffset));
   bytes_ += plan.bytes;
-  // An append to a file whose last line had no break starts with the break it gains.
-  if (!lines_.empty() && lines_.back().end == kEndNone) {
-    lines_.back().end = kEndCrLf;
-    from += kCrLf.size();
-  }
-  ParseFrom(from);
+  ParseFrom(static_cast<size_t>(plan.tailOffset));
   return true;
 }
 

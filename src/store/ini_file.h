@@ -11,9 +11,10 @@
 // name and the first matching key in it win. Lines before the first header are never matched.
 //
 // Changing: a batch of changes (IniChange, at most one per key) is first planned against the
-// file without touching it, then applied. A plan that only overwrites values with values of
-// the same length and adds lines at the end of the file is a set of byte patches plus an
-// append, which the store writes in place; any other plan is the file's new bytes whole.
+// file without touching it, then applied. Values that keep their length become byte patches;
+// lines that move (a longer value, a new or removed line) make the rest of the file from the
+// first of them a new tail, which the store writes in place when it is short (a key added at
+// the end, a counter in the last section); any other plan is the file's new bytes whole.
 //
 // Section, key and value arguments are GBK bytes that the caller has already checked against
 // the format (IsWritableSection/Key/Value in ini_rules.h) and trimmed. Files are limited to
@@ -28,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,19 +50,26 @@ struct IniPlan {
     uint64_t offset = 0;
     std::string bytes;
   };
-  bool rewrite = false;        // the file's new bytes are `bytes`, whole
-  std::string bytes;           // rewrite: the whole file; otherwise appended at its end
-  std::vector<Patch> patches;  // not rewrite: same-length overwrites of existing bytes
+  bool rewrite = false;  // the file's new bytes are `bytes`, whole
+  // Otherwise same-length overwrites of existing bytes, and when `tail` is set the file from
+  // `tailOffset` on (the start of line `tailLine`, or the file's end) becomes `bytes`.
+  std::vector<Patch> patches;
+  bool tail = false;
+  uint32_t tailLine = 0;
+  uint64_t tailOffset = 0;
+  std::string bytes;
   // A rewrite that only gives values new lengths keeps every line, so applying it moves the
   // lines instead of parsing the file again: (line, new length) of each changed line.
   bool sameLines = false;
   std::vector<std::pair<uint32_t, uint32_t>> lineLengths;
-  bool Changes() const { return rewrite || !bytes.empty() || !patches.empty(); }
+  bool Changes() const { return rewrite || tail || !patches.empty(); }
 };
 
 class IniFile {
  public:
   static constexpr size_t kMaxBytes = (size_t{1} << 29) - 1;  // every line length fits
+  // The longest tail a plan writes in place rather than the whole file.
+  static constexpr size_t kTailBytes = size_t{64} << 10;
 
   IniFile() = default;  // a file that is empty or does not exist
   // nullopt when the file is larger than kMaxBytes.
@@ -120,15 +129,34 @@ class IniFile {
     return std::string_view(bytes_).substr(line.start, line.length);
   }
   static size_t EndLength(const Line& line);
+  struct ValueEdit {
+    uint32_t line;
+    const std::string* value;  // nullptr: the line goes
+    bool patch;                // the value keeps its length and the line its break
+    uint32_t order;            // the change's place in its batch
+  };
+  struct NewKeys {
+    const std::string* section = nullptr;  // only for a section the file does not have yet
+    std::vector<const IniChange*> keys;
+    uint32_t firstOrder = 0;  // the place of the first of them in the batch
+  };
+  static constexpr uint32_t kNever = 0xFFFFFFFF;
+  // Writes the lines from `first` on with the edits and insertions, then the new sections.
+  void Emit(uint32_t first, const std::vector<ValueEdit>& edits,
+            const std::unordered_map<uint32_t, const NewKeys*>& insertAfter,
+            const std::vector<NewKeys>& newSections, IniPlan& plan) const;
+  // Forgets the lines from `first` on, with their sections and index entries.
+  void TruncateLines(uint32_t first);
   // Parses bytes_ from `start` on, appending lines (and sections) to the existing ones.
   void ParseFrom(size_t start);
   void AddLine(size_t start, size_t length, LineEnd end);
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
   static uint64_t KeyHash(uint32_t section, std::string_view key);
-  // Index of the section's last key line that is not to be removed, or its header when it
-  // has none.
-  uint32_t InsertionLine(uint32_t section, const std::vector<bool>& removed) const;
+  // Index of the section's last key line that no change before the `before`th removes, or its
+  // header when it has none.
+  uint32_t InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
+                         uint32_t before) const;
 
   std::string bytes_;
   std::vector<Line> lines_;

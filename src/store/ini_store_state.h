@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "store/clock.h"
 #include "store/ini_file.h"
+#include "store/journal.h"
 #include "store/store.h"
 #include "store/tagged_index.h"
 
@@ -127,7 +128,10 @@ struct IniStore::Impl {
   // them even when the write fails (the journal holds them); the file is then written whole
   // at the next commit or checkpoint that can.
   void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
-                 const std::vector<IniChange>& changes);
+                 const std::vector<IniChange>& changes, bool inPlace);
+  // Puts back the tails a replayed journal holds for the file where they still fit it;
+  // whether any did.
+  static bool RestoreTails(CachedFile& entry, const std::vector<const JournalTail*>& tails);
   // Writes every file that holds unsaved changes; whether none is left.
   bool WriteUnsaved();
 };

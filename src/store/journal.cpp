@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view kMagic = "YXJ1";
 constexpr size_t kHeaderSize = 12;
+constexpr uint8_t kHasTail = 1;
+constexpr uint8_t kWhole = 2;
 
 uint32_t Crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -30,6 +32,11 @@ void PutU32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+void PutU64(std::string& out, uint64_t value) {
+  PutU32(out, static_cast<uint32_t>(value & 0xFFFFFFFFu));
+  PutU32(out, static_cast<uint32_t>(value >> 32));
+}
+
 void PutText(std::string& out, std::string_view text) {
   PutU32(out, static_cast<uint32_t>(text.size()));
   out += text;
@@ -47,6 +54,12 @@ class Reader {
     }
     bytes_.remove_prefix(4);
     return value;
+  }
+  std::optional<uint64_t> U64() {
+    std::optional<uint32_t> low = U32();
+    std::optional<uint32_t> high = U32();
+    if (!low || !high) return std::nullopt;
+    return (static_cast<uint64_t>(*high) << 32) | *low;
   }
   std::optional<uint8_t> Byte() {
     if (bytes_.empty()) return std::nullopt;
@@ -99,6 +112,18 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
       }
       file.changes.push_back(std::move(change));
     }
+    std::optional<uint8_t> flags = reader.Byte();
+    if (!flags || *flags > (kHasTail | kWhole)) return std::nullopt;
+    file.whole = (*flags & kWhole) != 0;
+    if (*flags & kHasTail) {
+      JournalTail tail;
+      std::optional<uint64_t> offset = reader.U64();
+      std::optional<uint64_t> sizeBefore = reader.U64();
+      std::optional<std::string> guard = reader.Text();
+      std::optional<std::string> bytes = reader.Text();
+      if (!offset || !sizeBefore || !guard || !bytes) return std::nullopt;
+      file.tail = JournalTail{*offset, *sizeBefore, std::move(*guard), std::move(*bytes)};
+    }
     record.push_back(std::move(file));
   }
   if (!reader.AtEnd()) return std::nullopt;
@@ -109,7 +134,8 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
 
 JournalRecordWriter::JournalRecordWriter() { PutU32(payload_, 0); }
 
-void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniChange>& changes) {
+void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniChange>& changes,
+                                  bool whole, const JournalTail* tail) {
   ++files_;
   PutText(payload_, file);
   PutU32(payload_, static_cast<uint32_t>(changes.size()));
@@ -118,6 +144,13 @@ void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniCh
     PutText(payload_, change.section);
     PutText(payload_, change.key);
     if (change.value) PutText(payload_, *change.value);
+  }
+  payload_ += static_cast<char>((tail ? kHasTail : 0) | (whole ? kWhole : 0));
+  if (tail) {
+    PutU64(payload_, tail->offset);
+    PutU64(payload_, tail->sizeBefore);
+    PutText(payload_, tail->guard);
+    PutText(payload_, tail->bytes);
   }
 }
 
@@ -134,7 +167,9 @@ std::string JournalRecordWriter::Finish() {
 
 std::string EncodeJournalRecord(const JournalRecord& record) {
   JournalRecordWriter writer;
-  for (const JournalFileChanges& file : record) writer.AddFile(file.file, file.changes);
+  for (const JournalFileChanges& file : record) {
+    writer.AddFile(file.file, file.changes, file.whole, file.tail ? &*file.tail : nullptr);
+  }
   return writer.Finish();
 }
 

@@ -1,4 +1,5 @@
 // Saving a transaction through the redo journal, checkpoints, and the replay after a crash.
+#include <algorithm>
 #include <utility>
 
 #include "store/ini_store_state.h"
@@ -11,6 +12,8 @@ namespace {
 // The journal is emptied once it holds this much; a checkpoint costs one sync per file
 // written in place since the last one.
 constexpr uint64_t kCheckpointBytes = uint64_t{8} << 20;
+// How much of what precedes a tail written in place the journal keeps to recognise the file.
+constexpr size_t kTailGuardBytes = 32;
 
 std::string ParentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -46,15 +49,22 @@ bool IniStore::Impl::EnsureRecovered() {
   }
   journalBytes = journal.validBytes;
 
-  // Every file's changes over all records, each key's last change in its first place: the
-  // same files as replaying record after record would give.
-  std::map<std::string, ChangeSet> replay;
+  // Every file's changes over all records, each key's last change in its first place (the
+  // same files as replaying record after record would give), and the tails written in place
+  // since the file was last replaced whole, in the order they were written.
+  struct Replay {
+    ChangeSet changes;
+    std::vector<const JournalTail*> tails;
+  };
+  std::map<std::string, Replay> replay;
   std::vector<std::string> order;
   for (const JournalRecord& record : journal.records) {
     for (const JournalFileChanges& file : record) {
       auto [found, added] = replay.try_emplace(file.file);
       if (added) order.push_back(file.file);
-      found->second.AddAll(file.changes);
+      found->second.changes.AddAll(file.changes);
+      if (file.whole) found->second.tails.clear();
+      if (file.tail) found->second.tails.push_back(&*file.tail);
     }
   }
   std::vector<std::pair<const std::string*, CachedFile*>> loaded;
@@ -64,11 +74,16 @@ bool IniStore::Impl::EnsureRecovered() {
     loaded.emplace_back(&name, entry);
   }
   for (auto [name, entry] : loaded) {
-    const std::vector<IniChange>& changes = replay[*name].changes();
-    IniPlan plan = entry->file.Plan(changes, /*forceRewrite=*/!entry->unsaved.empty());
+    const Replay& file = replay[*name];
+    const bool restored = RestoreTails(*entry, file.tails);
+    IniPlan plan = entry->file.Plan(file.changes.changes(), /*forceRewrite=*/true);
+    if (restored && !plan.Changes()) {
+      plan.rewrite = true;
+      plan.bytes = entry->file.bytes();
+    }
     if (plan.Changes()) {
       platform::CreateDirectories(ParentOf(PathOf(*name)));
-      WriteFile(*name, *entry, std::move(plan), changes);
+      WriteFile(*name, *entry, std::move(plan), file.changes.changes(), /*inPlace=*/false);
     }
     platform::DiscardStrayTemporaries(PathOf(*name));
   }
@@ -91,6 +106,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     CachedFile* entry;
     IniPlan plan;
     const std::vector<IniChange>* changes;
+    bool inPlace;
   };
   std::vector<Planned> planned;
   JournalRecordWriter record;
@@ -107,8 +123,18 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     if (!entry.exists && !platform::DirectoryExists(ParentOf(PathOf(name)))) {
       return CommitResult{false, name};
     }
-    planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes()});
-    record.AddFile(name, open.overlay.changes());
+    // In place only over a file that holds exactly what the cache holds.
+    const bool inPlace = !plan.rewrite && entry.exists && entry.unsaved.empty();
+    std::optional<JournalTail> tail;
+    if (inPlace && plan.tail) {
+      const std::string& bytes = entry.file.bytes();
+      const size_t guard = std::min<size_t>(plan.tailOffset, kTailGuardBytes);
+      tail = JournalTail{plan.tailOffset, bytes.size(),
+                         bytes.substr(static_cast<size_t>(plan.tailOffset) - guard, guard),
+                         plan.bytes};
+    }
+    record.AddFile(name, open.overlay.changes(), !inPlace, tail ? &*tail : nullptr);
+    planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes(), inPlace});
   }
   if (planned.empty()) return {};
 
@@ -135,27 +161,30 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
   Step("synced", journalName);
 
   // The command is saved: from here on nothing it changed can be lost or refused.
-  for (Planned& p : planned) WriteFile(*p.name, *p.entry, std::move(p.plan), *p.changes);
+  for (Planned& p : planned) {
+    WriteFile(*p.name, *p.entry, std::move(p.plan), *p.changes, p.inPlace);
+  }
   if (journalBytes >= kCheckpointBytes) Checkpoint();
   return {};
 }
 
 void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
-                               const std::vector<IniChange>& changes) {
+                               const std::vector<IniChange>& changes, bool inPlace) {
   const std::string path = PathOf(name);
   bool written = false;
-  bool inPlace = false;
-  if (!plan.rewrite && entry.exists && entry.unsaved.empty()) {
+  if (inPlace) {
     std::vector<platform::FilePatch> patches;
     patches.reserve(plan.patches.size() + 1);
     for (const IniPlan::Patch& patch : plan.patches) patches.push_back({patch.offset, patch.bytes});
-    if (!plan.bytes.empty()) patches.push_back({entry.file.bytes().size(), plan.bytes});
-    written = Step("patch", name) && platform::PatchFile(path, patches);
-    inPlace = true;
+    uint64_t size = entry.file.bytes().size();
+    if (plan.tail) {
+      patches.push_back({plan.tailOffset, plan.bytes});
+      size = plan.tailOffset + plan.bytes.size();
+    }
+    written = Step("patch", name) && platform::PatchFile(path, patches, size);
   }
-  const bool whole = !inPlace;
   if (!entry.file.Apply(std::move(plan))) return;  // planned within the size limit: never
-  if (whole) {
+  if (!inPlace) {
     // The whole file as it now is: new files and those behind on unsaved changes too.
     std::optional<std::string> temporary;
     if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry.file.bytes());
@@ -178,6 +207,32 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
     syncFiles.erase(name);
   }
   Step("written", name);
+}
+
+bool IniStore::Impl::RestoreTails(CachedFile& entry, const std::vector<const JournalTail*>& tails) {
+  if (tails.empty()) return false;
+  std::string bytes = entry.file.bytes();
+  bool restored = false;
+  for (const JournalTail* tail : tails) {
+    // Only over the file the tail was written on: its size somewhere between before and after
+    // (a torn write), the bytes before the tail as they were.
+    const uint64_t after = tail->offset + tail->bytes.size();
+    const uint64_t low = std::min(tail->sizeBefore, after);
+    const uint64_t high = std::max(tail->sizeBefore, after);
+    if (bytes.size() < low || bytes.size() > high || tail->offset < tail->guard.size() ||
+        tail->offset > bytes.size() ||
+        bytes.compare(tail->offset - tail->guard.size(), tail->guard.size(), tail->guard) != 0) {
+      continue;
+    }
+    bytes.resize(static_cast<size_t>(tail->offset));
+    bytes += tail->bytes;
+    restored = true;
+  }
+  if (!restored) return false;
+  std::optional<IniFile> parsed = IniFile::Parse(std::move(bytes));
+  if (!parsed) return false;
+  entry.file = std::move(*parsed);
+  return true;
 }
 
 bool IniStore::Impl::WriteUnsaved() {

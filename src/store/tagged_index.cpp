@@ -1,33 +1,52 @@
 #include "store/tagged_index.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace yx {
 
 void TaggedIndex::Reserve(size_t count) {
-  size_t slots = 16;
-  while (slots * 3 < count * 4 + 4) slots *= 2;  // at most three quarters full
-  if (slots > slots_.size()) Resize(slots);
+  if (count * 5 <= slots_.size() * 4) return;  // at most four fifths full
+  // Growing by half at a time keeps the cost of growing linear in the entries.
+  Resize(std::max(count * 5 / 4 + 16, slots_.size() + slots_.size() / 2));
 }
 
 void TaggedIndex::Insert(uint32_t tag, uint32_t index) {
   Reserve(count_ + 1);
-  const size_t mask = slots_.size() - 1;
   size_t slot = Home(tag);
-  while (slots_[slot].index != kEmpty) slot = (slot + 1) & mask;
+  while (slots_[slot].index != kEmpty) slot = Next(slot);
   slots_[slot] = Slot{index, tag};
   ++count_;
 }
 
+void TaggedIndex::Erase(uint32_t tag, uint32_t index) {
+  if (slots_.empty()) return;
+  size_t hole = Home(tag);
+  while (slots_[hole].index != kEmpty &&
+         !(slots_[hole].index == index && slots_[hole].tag == tag)) {
+    hole = Next(hole);
+  }
+  if (slots_[hole].index == kEmpty) return;
+  slots_[hole] = Slot{};
+  --count_;
+  // Close the gap: move back every later entry of the run whose home is not after the hole,
+  // so that no lookup stops at it too early.
+  for (size_t slot = Next(hole); slots_[slot].index != kEmpty; slot = Next(slot)) {
+    const size_t home = Home(slots_[slot].tag);
+    const bool stays = hole < slot ? (hole < home && home <= slot) : (hole < home || home <= slot);
+    if (stays) continue;
+    slots_[hole] = slots_[slot];
+    slots_[slot] = Slot{};
+    hole = slot;
+  }
+}
+
 void TaggedIndex::Resize(size_t slots) {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
-  shift_ = 64;
-  for (size_t size = slots; size > 1; size /= 2) --shift_;
-  const size_t mask = slots - 1;
   for (const Slot& entry : old) {
     if (entry.index == kEmpty) continue;
     size_t slot = Home(entry.tag);
-    while (slots_[slot].index != kEmpty) slot = (slot + 1) & mask;
+    while (slots_[slot].index != kEmpty) slot = Next(slot);
     slots_[slot] = entry;
   }
 }

@@ -18,12 +18,13 @@ class TaggedIndex {
   // Room for `count` entries without growing.
   void Reserve(size_t count);
   void Insert(uint32_t tag, uint32_t index);
+  // Removes the entry of `index` filed under `tag`, if there is one.
+  void Erase(uint32_t tag, uint32_t index);
   // The first entry with the tag for which `matches(index)` holds.
   template <typename Match>
   std::optional<uint32_t> Find(uint32_t tag, Match&& matches) const {
     if (slots_.empty()) return std::nullopt;
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = Home(tag); slots_[slot].index != kEmpty; slot = (slot + 1) & mask) {
+    for (size_t slot = Home(tag); slots_[slot].index != kEmpty; slot = Next(slot)) {
       if (slots_[slot].tag == tag && matches(slots_[slot].index)) return slots_[slot].index;
     }
     return std::nullopt;
@@ -35,14 +36,17 @@ class TaggedIndex {
     uint32_t index = kEmpty;
     uint32_t tag = 0;
   };
-  // Fibonacci hashing of the tag, so that the home slot follows from the tag alone.
+  // The tag scrambled, then scaled to the table's size (any size, not only powers of two, so
+  // that the table is never much more than a quarter empty): the home slot follows from the
+  // tag alone.
   size_t Home(uint32_t tag) const {
-    return static_cast<size_t>((tag * 0x9E3779B97F4A7C15ull) >> shift_);
+    const uint64_t mixed = (static_cast<uint64_t>(tag) * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<size_t>((mixed * slots_.size()) >> 32);
   }
+  size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
   void Resize(size_t slots);
 
   std::vector<Slot> slots_;
-  int shift_ = 64;
   size_t count_ = 0;
 };
 

@@ -83,7 +83,8 @@ TEST_F(ExportsTest, RejectedTableSilencesTheHost) {
 TEST_F(ExportsTest, EnableReplaysAJournalLeftByACrashAndDisableEmptiesIt) {
   const std::string journal = std::string(kDataRoot) + "store.journal";
   dir_.WriteFile(journal,
-                 EncodeJournalRecord({{"玩家灵石.ini", {{Utf8ToGbk("灵石"), "7", "123"}}}}));
+                 EncodeJournalRecord(
+                     {{"玩家灵石.ini", {{Utf8ToGbk("灵石"), "7", "123"}}, false, std::nullopt}}));
   Enable();
   EXPECT_EQ(DataFile("玩家灵石.ini"), "[灵石]\r\n7=123\r\n");
   Disable();

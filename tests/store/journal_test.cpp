@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "store/ini_file.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 
@@ -49,10 +50,11 @@ std::map<std::string, std::string> WithoutJournal(std::map<std::string, std::str
 
 TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
   const JournalRecord first = {
-      {"玩家灵石.ini", {{"灵石", "1", "0"}, {"灵石", "2", std::nullopt}}},
-      {"修仙宗门/宗门信息.ini", {{"\xC7\xE0", "k", std::string("v\0w", 3)}}},
+      {"玩家灵石.ini", {{"灵石", "1", "0"}, {"灵石", "2", std::nullopt}}, false, std::nullopt},
+      {"修仙宗门/宗门信息.ini", {{"\xC7\xE0", "k", std::string("v\0w", 3)}}, true, std::nullopt},
   };
-  const JournalRecord second = {{"a.ini", {{"s", "k", ""}}}};
+  const JournalRecord second = {
+      {"a.ini", {{"s", "k", ""}}, false, JournalTail{5, 3, "[s]", "k=\r\n"}}};
   const std::string one = EncodeJournalRecord(first);
   const std::string both = one + EncodeJournalRecord(second);
 
@@ -63,6 +65,10 @@ TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
   EXPECT_EQ(read.records[0][1].changes[0].value, std::string("v\0w", 3));
   EXPECT_FALSE(read.records[0][0].changes[1].value.has_value());
   EXPECT_EQ(read.records[1][0].changes[0].value, "");
+  EXPECT_TRUE(read.records[0][1].whole);
+  ASSERT_TRUE(read.records[1][0].tail.has_value());
+  EXPECT_EQ(read.records[1][0].tail->guard, "[s]");
+  EXPECT_EQ(read.records[1][0].tail->bytes, "k=\r\n");
 
   struct Damage {
     const char* name;
@@ -135,7 +141,8 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
     CommitAndCrashAfterSync(crashed, {{"a.ini", "1"}});
   }
   const std::string whole = *dir.ReadFile(kJournal);
-  const std::string second = EncodeJournalRecord({{"a.ini", {{"s", "k", "2"}}}});
+  const std::string second =
+      EncodeJournalRecord({{"a.ini", {{"s", "k", "2"}}, false, std::nullopt}});
   dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
   IniStore restarted(dir.path());
   {
@@ -221,10 +228,15 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   EXPECT_EQ(dir.ReadFile(kJournal), "");
 }
 
-// Same-length values and lines added at the end are written into the file itself; anything
-// that moves lines replaces it whole. Either way the bytes are what the format asks for.
-TEST_F(JournalTest, InPlaceWhereLinesKeepTheirLengthsWholeOtherwise) {
-  const std::string before = "[a]\r\nk=100\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n";
+// Values that keep their length are written into the file, and so is a short rest of the
+// file from the first line that moves; a change that moves more than that replaces the file
+// whole. Either way the bytes are what the format asks for.
+TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
+  std::string filler = "[f]\r\n";
+  while (filler.size() <= IniFile::kTailBytes)
+    filler += "k" + std::to_string(filler.size()) + "=v\r\n";
+  const std::string head = "[a]\r\nk=100\r\n; note\r\n";
+  const std::string end = "[b]\r\nx=1\r\ny=2\r\n";
   struct Case {
     const char* name;
     std::string_view section, key;
@@ -233,19 +245,23 @@ TEST_F(JournalTest, InPlaceWhereLinesKeepTheirLengthsWholeOtherwise) {
     std::string after;
   };
   const Case cases[] = {
-      {"same length", "a", "k", "999", true, "[a]\r\nk=999\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
-      {"a new key of the last section", "b", "z", "3", true, before + "z=3\r\n"},
-      {"a new section", "c", "z", "3", true, before + "[c]\r\nz=3\r\n"},
-      {"a longer value", "a", "k", "1000", false,
-       "[a]\r\nk=1000\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
-      {"a new key inside the file", "a", "n", "1", false,
-       "[a]\r\nk=100\r\nn=1\r\n; note\r\n[b]\r\nx=1\r\ny=2\r\n"},
-      {"a deletion", "b", "x", std::nullopt, false, "[a]\r\nk=100\r\n; note\r\n[b]\r\ny=2\r\n"},
+      {"same length", "a", "k", "999", true, "[a]\r\nk=999\r\n; note\r\n" + filler + end},
+      {"a new key of the last section", "b", "z", "3", true, head + filler + end + "z=3\r\n"},
+      {"a new section", "c", "z", "3", true, head + filler + end + "[c]\r\nz=3\r\n"},
+      {"a longer value near the end", "b", "x", "10", true,
+       head + filler + "[b]\r\nx=10\r\ny=2\r\n"},
+      {"a deletion near the end", "b", "x", std::nullopt, true, head + filler + "[b]\r\ny=2\r\n"},
+      {"a longer value far from the end", "a", "k", "1000", false,
+       "[a]\r\nk=1000\r\n; note\r\n" + filler + end},
+      {"a new key far from the end", "a", "n", "1", false,
+       "[a]\r\nk=100\r\nn=1\r\n; note\r\n" + filler + end},
+      {"a deletion far from the end", "a", "k", std::nullopt, false,
+       "[a]\r\n; note\r\n" + filler + end},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir folder;
-    folder.WriteFile("f.ini", before);
+    folder.WriteFile("f.ini", head + filler + end);
     IniStore store(folder.path());
     const uint64_t identity = platform::StatFile(folder.PathOf("f.ini"))->identity;
     {
@@ -257,10 +273,34 @@ TEST_F(JournalTest, InPlaceWhereLinesKeepTheirLengthsWholeOtherwise) {
       }
       ASSERT_TRUE(s.Commit().ok);
       EXPECT_EQ(s.Read("f.ini", c.section, c.key, "gone"), c.value.value_or("gone"));
+      EXPECT_EQ(s.Read("f.ini", "b", "y"), "2");
     }
     EXPECT_EQ(folder.ReadFile("f.ini"), c.after);
     EXPECT_EQ(platform::StatFile(folder.PathOf("f.ini"))->identity == identity, c.inPlace);
   }
+}
+
+// A power loss can tear a tail written in place, leaving neither the old lines nor the new
+// ones; the journal holds the tail as written, and the replay puts it back.
+TEST_F(JournalTest, ATornTailWrittenInPlaceIsPutBackByTheReplay) {
+  const std::string old = platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\n[当前ID数]\r\n当前ID数=1\r\n");
+  dir.WriteFile("修仙ID.ini", old);
+  {
+    IniStore crashed(dir.path());
+    CrashAt(crashed, "written");
+    Store s = crashed.Open();
+    ASSERT_TRUE(s.Write("修仙ID.ini", "修仙ID", "B", "2"));
+    ASSERT_TRUE(s.Write("修仙ID.ini", "当前ID数", "当前ID数", "2"));
+    EXPECT_THROW(s.Commit(), Crash);
+  }
+  const std::string whole = *dir.ReadFile("修仙ID.ini");
+  ASSERT_EQ(whole, platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nB=2\r\n[当前ID数]\r\n当前ID数=2\r\n"));
+  // The first bytes of the tail reached the disk, the rest of the old file is still there.
+  const size_t torn = platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nB=2\r\n[当").size();
+  dir.WriteFile("修仙ID.ini", whole.substr(0, torn) + old.substr(torn));
+  IniStore restarted(dir.path());
+  { Store s = restarted.Open(); }
+  EXPECT_EQ(dir.ReadFile("修仙ID.ini"), whole);
 }
 
 }  // namespace

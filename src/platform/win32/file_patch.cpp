@@ -34,6 +34,13 @@ bool WriteAllAt(HANDLE file, std::string_view bytes, uint64_t offset) {
   return true;
 }
 
+bool SetSize(HANDLE file, uint64_t size) {
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  return ::SetFilePointerEx(file, end, /*lpNewFilePointer=*/nullptr, FILE_BEGIN) &&
+         ::SetEndOfFile(file);
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
@@ -48,13 +55,14 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches) {
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches, uint64_t size) {
   Handle file(OpenForWriting(path, GENERIC_WRITE, OPEN_EXISTING));
   if (!file.valid()) return false;
   bool ok = true;
   for (const FilePatch& patch : patches) {
     if (!(ok = WriteAllAt(file.get(), patch.bytes, patch.offset))) break;
   }
+  ok = ok && SetSize(file.get(), size);
   return file.Close() && ok;
 }
 
@@ -78,10 +86,7 @@ bool AppendDurably(const std::string& path, std::string_view bytes) {
 bool TruncateDurably(const std::string& path, uint64_t size) {
   Handle file(OpenForWriting(path, GENERIC_WRITE, OPEN_EXISTING));
   if (!file.valid()) return false;
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  const bool ok = ::SetFilePointerEx(file.get(), end, /*lpNewFilePointer=*/nullptr, FILE_BEGIN) &&
-                  ::SetEndOfFile(file.get()) && ::FlushFileBuffers(file.get());
+  const bool ok = SetSize(file.get(), size) && ::FlushFileBuffers(file.get());
   return file.Close() && ok;
 }
 

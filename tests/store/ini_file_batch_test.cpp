@@ -1,0 +1,131 @@
+// Batches of changes against many generated files: a batch gives the same bytes as its
+// changes made one at a time, and the file as changed answers every read exactly as the same
+// bytes parsed afresh, whichever way the change was applied (patches, a new tail, whole).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/ini_file.h"
+
+namespace yx {
+namespace {
+
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : state_(seed) {}
+  uint32_t Below(uint32_t n) {
+    state_ = state_ * 1103515245u + 12345u;
+    return (state_ >> 8) % n;
+  }
+  std::string Pick(const std::vector<std::string>& from) { return from[Below(from.size())]; }
+
+ private:
+  uint32_t state_;
+};
+
+const std::vector<std::string> kSections = {"a", "B", "\xC7\xE0", "d", "\x81\x41"};
+const std::vector<std::string> kKeys = {"1", "2", "k", "K2", "\xBC\xFC", "long_key"};
+const std::vector<std::string> kValues = {"", "0", "7", "42", "1000", "\xD6\xB5", "a b"};
+const std::vector<std::string> kEnds = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+
+std::string RandomFile(Generator& g, bool large) {
+  std::string text;
+  if (g.Below(4) == 0) text += "; before any section\r\n";
+  const uint32_t sections = g.Below(5);
+  for (uint32_t s = 0; s < sections; ++s) {
+    text += "[" + g.Pick(kSections) + "]" + g.Pick(kEnds);
+    const uint32_t lines = g.Below(6);
+    for (uint32_t l = 0; l < lines; ++l) {
+      switch (g.Below(6)) {
+        case 0:
+          text += "; note" + g.Pick(kEnds);
+          break;
+        case 1:
+          text += g.Pick(kEnds);
+          break;
+        default:
+          text += g.Pick(kKeys) + (g.Below(3) == 0 ? " = " : "=") + g.Pick(kValues) + g.Pick(kEnds);
+      }
+    }
+    if (large && s == 0) {
+      for (int l = 0; l < 9000; ++l) text += "f" + std::to_string(l) + "=filler\r\n";
+    }
+  }
+  if (!text.empty() && g.Below(3) == 0) text.resize(text.size() - 1);  // a last line cut short
+  return text;
+}
+
+std::vector<IniChange> RandomBatch(Generator& g) {
+  std::vector<IniChange> batch;
+  const uint32_t count = 1 + g.Below(5);
+  for (uint32_t c = 0; c < count; ++c) {
+    IniChange change{g.Pick(kSections), g.Pick(kKeys), std::nullopt};
+    if (g.Below(4) != 0) change.value = g.Pick(kValues);
+    bool repeated = false;  // a batch holds one change per key, as the store makes them
+    for (const IniChange& earlier : batch) {
+      repeated = repeated || (earlier.section == change.section && earlier.key == change.key);
+    }
+    if (!repeated) batch.push_back(change);
+  }
+  return batch;
+}
+
+// Every read a command can make, as text, to compare two files.
+std::string Reads(const IniFile& file) {
+  std::string all;
+  for (const std::string& section : kSections) {
+    for (const std::string& key : kKeys) {
+      std::optional<std::string_view> value = file.Get(section, key);
+      all += section + "/" + key + "=" + (value ? std::string(*value) : "<absent>") + "\n";
+    }
+    file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
+      all += "  " + section + ":" + std::string(key) + "=" + std::string(value) + "\n";
+    });
+  }
+  file.ForEachSection("k", [&](std::string_view section, std::optional<std::string_view> value) {
+    all += "[" + std::string(section) + "]" + (value ? std::string(*value) : "-") + "\n";
+  });
+  return all;
+}
+
+TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
+  Generator g(20241007);
+  for (int round = 0; round < 3000; ++round) {
+    const bool large = round % 50 == 0;
+    const std::string before = RandomFile(g, large);
+    std::optional<IniFile> batched = IniFile::Parse(before);
+    ASSERT_TRUE(batched);
+    IniFile stepped = *batched;
+    for (int step = 0; step < 3; ++step) {
+      const std::vector<IniChange> batch = RandomBatch(g);
+      std::string described;
+      for (const IniChange& change : batch) {
+        described += " [" + change.section + "] " + change.key +
+                     (change.value ? "=" + *change.value : " removed");
+      }
+      SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) + ":" +
+                   described);
+      IniPlan plan = batched->Plan(batch);
+      if (plan.Changes()) {
+        ASSERT_TRUE(batched->Apply(std::move(plan)));
+      }
+      for (const IniChange& change : batch) {
+        if (change.value) {
+          stepped.Set(change.section, change.key, *change.value);
+        } else {
+          stepped.Delete(change.section, change.key);
+        }
+      }
+      ASSERT_EQ(batched->bytes(), stepped.bytes()) << "from:\n" << before;
+      std::optional<IniFile> fresh = IniFile::Parse(batched->bytes());
+      ASSERT_EQ(Reads(*batched), Reads(*fresh)) << batched->bytes();
+      ASSERT_EQ(Reads(stepped), Reads(*fresh)) << stepped.bytes();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yx
