@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/backup_worker.h"
+#include "console/folder_in_use.h"
 #include "console/settings_window.h"
 #include "host/data_folder_setup.h"
 #include "host/host_api_sender.h"
@@ -38,6 +39,13 @@ yx::BackupWorker& TheBackupWorker() {
   return worker;
 }
 
+// The data folder's in-use lock, held from Enable to Disable so that the operator's programs
+// never replace a folder the plug-in is using.
+yx::FolderHold& TheFolderHold() {
+  static yx::FolderHold hold;
+  return hold;
+}
+
 yx::SettingsPanel TheSettingsPanel() {
   return yx::SettingsPanel(yx::IniStore::For(yx::DataRoot()), TheBackupWorker(), &LogToHost);
 }
@@ -60,6 +68,7 @@ YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
     yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
     yx::PrepareDataFolder(store);
+    TheFolderHold().Hold(yx::DataRoot());
     TheBackupWorker().StartIfSwitchedOn(store);
     yx::SetMasterOpenId(yx::ReadMasterOpenId(store));
   } catch (...) {
@@ -73,6 +82,7 @@ YX_EXPORT int32_t YX_HOST_CALL Disable() {
   try {
     TheBackupWorker().Stop();
     yx::IniStore::For(yx::DataRoot()).Checkpoint();
+    TheFolderHold().Release();
   } catch (...) {
   }
   return 1;
@@ -84,6 +94,7 @@ YX_EXPORT void YX_HOST_CALL Uninit() {
     yx::CloseSettingsWindow();
     TheBackupWorker().Stop();
     yx::IniStore::For(yx::DataRoot()).Checkpoint();
+    TheFolderHold().Release();
   } catch (...) {
   }
 }
