@@ -1,5 +1,7 @@
 #include "console/backup_pass.h"
 
+#include <algorithm>
+
 #include "console/backup_manifest.h"
 #include "console/backup_retention.h"
 #include "console/folder_in_use.h"
@@ -66,6 +68,9 @@ BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
         CopyFolderInto(store.folder(), hourFolder, {root, InUseLockPath(store.folder())}, stop);
     if (!copy.ok) return {false, copy.failedPath, {}};
     manifest.files = std::move(copy.files);
+    // In name order, so that two manifests of the same folder read alike.
+    std::sort(manifest.files.begin(), manifest.files.end(),
+              [](const CopiedFile& a, const CopiedFile& b) { return a.path < b.path; });
     if (!WriteManifest(hourFolder, manifest)) return {false, manifestPath, {}};
   }
   RetentionResult retention = RemoveExpiredBackups(root, now, keepDays);

@@ -2,10 +2,12 @@
 // taken from the wide command line: the narrow argv holds only what the ANSI code page can
 // spell. A console gets UTF-16 through WriteConsoleW, whatever its code page; a file or pipe
 // gets the UTF-8 bytes.
-#include <shellapi.h>
-
 #include "platform/platform.h"
+// shellapi.h needs windows.h, which wide_text.h includes, before it.
+// clang-format off
 #include "platform/win32/wide_text.h"
+#include <shellapi.h>
+// clang-format on
 
 namespace yx::platform {
 
