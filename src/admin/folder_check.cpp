@@ -15,7 +15,6 @@ namespace {
 
 using platform::GbkToUtf8;
 
-constexpr std::string_view kJournalFile = "store.journal";
 // WriteTemporary's names: the target's name, this marker, then digits.
 constexpr std::string_view kTemporaryMarker = ".yxtmp.";
 constexpr std::string_view kEverySection = "";
@@ -294,10 +293,9 @@ class FolderCheck {
     if (name.find(kTemporaryMarker) != std::string_view::npos) {
       Add(file, "", "", "写入中断后留下的临时文件，插件不再用它，可以删除");
     } else if (file == kJournalFile) {
-      auto stamp = platform::StatFile(reader_.PathOf(file));
-      if (stamp && stamp->size > 0) {
+      if (uint64_t bytes = JournalBytes(reader_.folder()); bytes > 0) {
         Add(file, "", "",
-            "日志里还有 " + std::to_string(stamp->size) +
+            "日志里还有 " + std::to_string(bytes) +
                 " 字节的命令记录没有写进数据文件；插件下次启用（Enable）时会先重放它们");
       }
     }

@@ -63,6 +63,11 @@ void FolderReader::ForEachSection(
   });
 }
 
+uint64_t JournalBytes(const std::string& folder) {
+  auto stamp = platform::StatFile(NormalPath(folder) + "/" + std::string(kJournalFile));
+  return stamp ? stamp->size : 0;
+}
+
 bool LooksLikeDataFolder(const std::string& folder) {
   std::string base = NormalPath(folder) + "/";
   return platform::DirectoryExists(folder) &&

@@ -6,6 +6,7 @@
 // Not thread-safe; one program uses one reader.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,6 +48,13 @@ class FolderReader {
   std::map<std::string, std::optional<std::string>, std::less<>> bytes_;
   std::map<std::string, IniFile, std::less<>> parsed_;
 };
+
+// The store's redo journal in the data folder. It is emptied at every checkpoint, so it holds
+// records only when the plug-in stopped between making a command durable and writing it into
+// the INI files; the plug-in replays them at its next Enable.
+inline constexpr std::string_view kJournalFile = "store.journal";
+// The journal's size in bytes; 0 when it is empty or missing.
+uint64_t JournalBytes(const std::string& folder);
 
 // Whether the folder exists and looks like the game's data folder: it holds 修仙ID.ini or the
 // folder 修仙设置, which Enable creates.

@@ -22,10 +22,6 @@ std::string ParentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsWithin(const std::string& path, const std::string& folder) {
-  return path == folder || path.rfind(folder + "/", 0) == 0;
-}
-
 RestoreOutcome Refused(std::string why) { return {false, std::move(why)}; }
 
 std::string AsideName(const std::string& folder, const LocalDateTime& now) {
@@ -38,11 +34,6 @@ std::string AsideName(const std::string& folder, const LocalDateTime& now) {
     name = base + "-" + std::to_string(n);
   }
   return name;
-}
-
-bool JournalHoldsRecords(const std::string& folder) {
-  auto stamp = platform::StatFile(folder + "/store.journal");
-  return stamp && stamp->size > 0;
 }
 
 struct Located {
@@ -160,7 +151,7 @@ RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folde
                         " 个文件，与清单相符）恢复了数据目录 " + target + "。\n";
   if (exists) {
     message += "原来的数据目录改名保存为 " + aside + "。\n";
-    if (JournalHoldsRecords(aside)) {
+    if (JournalBytes(aside) > 0) {
       message += "原目录的日志（store.journal）里还有未写进数据文件的命令记录；它们留在 " + aside +
                  " 里，不会加到恢复的数据上。\n";
     }

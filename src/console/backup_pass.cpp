@@ -59,9 +59,7 @@ BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
     std::string copyFolder = hourFolder + "/" + manifest.folderName;
     // Removing the earlier copy must never reach the data folder itself, however the root is
     // named.
-    std::string data = NormalPath(store.folder());
-    if (data == copyFolder || data.rfind(copyFolder + "/", 0) == 0 ||
-        !platform::RemoveTree(copyFolder)) {
+    if (IsWithin(NormalPath(store.folder()), copyFolder) || !platform::RemoveTree(copyFolder)) {
       return {false, copyFolder, {}};
     }
     CopyResult copy =

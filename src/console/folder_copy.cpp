@@ -9,11 +9,6 @@ namespace yx {
 
 namespace {
 
-// Whether `path` is `folder` itself or lies somewhere inside it.
-bool IsWithin(const std::string& path, const std::string& folder) {
-  return path == folder || path.rfind(folder + "/", 0) == 0;
-}
-
 class TreeCopy {
  public:
   TreeCopy(const std::vector<std::string>& excluded, const std::string& target,
@@ -75,6 +70,10 @@ std::string NormalPath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
+}
+
+bool IsWithin(const std::string& path, const std::string& folder) {
+  return path == folder || path.rfind(folder + "/", 0) == 0;
 }
 
 std::string FolderName(const std::string& path) {

@@ -36,6 +36,8 @@ CopyResult CopyFolderInto(const std::string& source, const std::string& destinat
 
 // The path without trailing "/" and with every "\" turned into "/".
 std::string NormalPath(std::string path);
+// Whether `path` is `folder` itself or lies somewhere inside it (both in NormalPath form).
+bool IsWithin(const std::string& path, const std::string& folder);
 // The last name of a path ("云岫问道录" of "/srv/插件数据/云岫问道录/").
 std::string FolderName(const std::string& path);
 

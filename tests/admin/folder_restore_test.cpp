@@ -70,6 +70,20 @@ TEST_F(FolderRestoreTest, TakesTheCopyInsideTheHourFolderToo) {
   EXPECT_TRUE(temp_.Exists(std::string(kAside) + "-2")) << "a second aside name, not a clash";
 }
 
+// Records the old folder's journal still held belong to the state given up; they stay with it.
+TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
+  temp_.WriteFile(Data("store.journal"), "records");
+  admin::RestoreOutcome done = Restore();
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_NE(
+      done.message.find("原目录的日志（store.journal）里还有未写进数据文件的命令记录；它们留在 " +
+                        temp_.PathOf(kAside) + " 里，不会加到恢复的数据上。\n"),
+      std::string::npos)
+      << done.message;
+  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), "records");
+  EXPECT_FALSE(temp_.Exists(Data("store.journal")));
+}
+
 // Each refusal leaves the data folder as it was.
 TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
   std::string copy = std::string(kHour) + "/云岫问道录/";
