@@ -86,5 +86,27 @@ TEST_F(BackupRetentionTest, FollowsOnlyACompletePass) {
   EXPECT_EQ(RunBackupPass(store_, running).retentionLine, "") << "nothing more to remove";
 }
 
+// The host log names what a pass removed, once, after its success line; a pass that removed
+// nothing adds no line.
+TEST_F(BackupRetentionTest, TheWorkerLogsWhatItRemoved) {
+  SetSwitch("真");
+  Put(files::kDeployment, kBackupRootSection, kKeepDaysKey, "7");
+  temp_.MakeDirectory(Backup("2024-9-1/8：00"));
+  ASSERT_TRUE(worker_.Start(store_));
+  PassWait(kBackupStartDelay);
+  PassWait(kBackupReportDelay);
+  ExpectWaiting(kBackupInterval);
+  waits_->Advance(kBackupInterval);
+  PassWait(kBackupReportDelay);
+  ExpectWaiting(kBackupInterval);
+  worker_.Stop();
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
+                              std::string(kBackupStartedLine),
+                              std::string(kBackupDoneLine),
+                              "『修仙备份』→保留7天，已删除旧备份：2024-9-1",
+                              std::string(kBackupDoneLine),
+                          }));
+}
+
 }  // namespace
 }  // namespace yx::test
