@@ -88,8 +88,13 @@ RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folde
   std::string target = NormalPath(folder);
   std::string parent = ParentOf(target);
   bool exists = platform::DirectoryExists(target);
-  if (IsWithin(target, source.hourFolder) || IsWithin(source.hourFolder, target)) {
-    return Refused("数据目录 " + target + " 与备份 " + source.hourFolder + " 互相包含，没有恢复");
+  if (IsWithin(source.hourFolder, target)) {
+    return Refused(
+        "备份 " + source.hourFolder + " 在数据目录 " + target +
+        " 里面，会随旧目录一起移走：请先把这个小时文件夹复制到数据目录之外，再从那里恢复");
+  }
+  if (IsWithin(target, source.hourFolder)) {
+    return Refused("数据目录 " + target + " 在备份 " + source.hourFolder + " 里面，没有恢复");
   }
   if (exists && !LooksLikeDataFolder(target)) {
     return Refused(target +
