@@ -15,8 +15,6 @@ namespace {
 
 using platform::GbkToUtf8;
 
-// WriteTemporary's names: the target's name, this marker, then digits.
-constexpr std::string_view kTemporaryMarker = ".yxtmp.";
 constexpr std::string_view kEverySection = "";
 constexpr std::string_view kEveryKey = "";
 
@@ -290,9 +288,9 @@ class FolderCheck {
     std::string_view name = file;
     size_t slash = name.rfind('/');
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (name.find(kTemporaryMarker) != std::string_view::npos) {
+    if (name.find(platform::kTemporaryInfix) != std::string_view::npos) {
       Add(file, "", "", "写入中断后留下的临时文件，插件不再用它，可以删除");
-    } else if (file == kJournalFile) {
+    } else if (file == kJournalFileName) {
       if (uint64_t bytes = JournalBytes(reader_.folder()); bytes > 0) {
         Add(file, "", "",
             "日志里还有 " + std::to_string(bytes) +

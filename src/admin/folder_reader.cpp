@@ -27,8 +27,9 @@ const IniFile& FolderReader::Parsed(std::string_view relative) {
   auto found = parsed_.find(relative);
   if (found == parsed_.end()) {
     const std::optional<std::string>& bytes = Bytes(relative);
-    found =
-        parsed_.emplace(std::string(relative), bytes ? IniFile::Parse(*bytes) : IniFile()).first;
+    // A file the store would not parse (too large) reads as empty, as it does for the plug-in.
+    std::optional<IniFile> file = bytes ? IniFile::Parse(*bytes) : std::nullopt;
+    found = parsed_.emplace(std::string(relative), file ? std::move(*file) : IniFile()).first;
   }
   return found->second;
 }
@@ -64,7 +65,7 @@ void FolderReader::ForEachSection(
 }
 
 uint64_t JournalBytes(const std::string& folder) {
-  auto stamp = platform::StatFile(NormalPath(folder) + "/" + std::string(kJournalFile));
+  auto stamp = platform::StatFile(NormalPath(folder) + "/" + std::string(kJournalFileName));
   return stamp ? stamp->size : 0;
 }
 

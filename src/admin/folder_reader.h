@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "store/ini_file.h"
+#include "store/journal.h"
 
 namespace yx::admin {
 
@@ -49,11 +50,10 @@ class FolderReader {
   std::map<std::string, IniFile, std::less<>> parsed_;
 };
 
-// The store's redo journal in the data folder. It is emptied at every checkpoint, so it holds
-// records only when the plug-in stopped between making a command durable and writing it into
-// the INI files; the plug-in replays them at its next Enable.
-inline constexpr std::string_view kJournalFile = "store.journal";
-// The journal's size in bytes; 0 when it is empty or missing.
+// The size in bytes of the store's redo journal (kJournalFileName); 0 when it is empty or
+// missing. It is emptied at every checkpoint, so it holds records only when the plug-in
+// stopped between making a command durable and writing it into the INI files; the plug-in
+// replays them at its next Enable.
 uint64_t JournalBytes(const std::string& folder);
 
 // Whether the folder exists and looks like the game's data folder: it holds 修仙ID.ini or the

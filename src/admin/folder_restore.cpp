@@ -157,7 +157,8 @@ RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folde
   if (exists) {
     message += "原来的数据目录改名保存为 " + aside + "。\n";
     if (JournalBytes(aside) > 0) {
-      message += "原目录的日志（store.journal）里还有未写进数据文件的命令记录；它们留在 " + aside +
+      message += "原目录的日志（" + std::string(kJournalFileName) +
+                 "）里还有未写进数据文件的命令记录；它们留在 " + aside +
                  " 里，不会加到恢复的数据上。\n";
     }
     message += "要撤销：先停用插件，把 " + target + " 删除或改名，再把 " + aside + " 改名回 " +

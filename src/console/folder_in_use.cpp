@@ -27,6 +27,7 @@ bool FolderHold::Hold(const std::string& dataFolder) {
   if (lock_.held() && folder == folder_) return true;
   lock_.Release();
   folder_ = folder;
+  platform::CreateDirectories(folder);
   return lock_.Acquire(InUseLockPath(folder)) == platform::FileLock::Outcome::kHeld;
 }
 

@@ -30,8 +30,10 @@ FolderUse TestFolderUse(const std::string& dataFolder);
 // The plug-in's hold: one folder at a time.
 class FolderHold {
  public:
-  // Holds the lock of `dataFolder`; a hold on another folder is released first, and one on the
-  // same folder is kept. False when the lock could not be taken.
+  // Holds the lock of `dataFolder`, creating the folder when it is missing, so that the hold
+  // can come before anything else touches the folder (the store's first use replays its
+  // journal). A hold on another folder is released first, and one on the same folder is kept.
+  // False when the lock could not be taken.
   bool Hold(const std::string& dataFolder);
   void Release();
 

@@ -66,9 +66,11 @@ YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
 
 YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
+    // Held before the store's first use, which replays what a crash left in the journal: no
+    // restore may move the folder from under the replay.
+    TheFolderHold().Hold(yx::DataRoot());
     yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
     yx::PrepareDataFolder(store);
-    TheFolderHold().Hold(yx::DataRoot());
     TheBackupWorker().StartIfSwitchedOn(store);
     yx::SetMasterOpenId(yx::ReadMasterOpenId(store));
   } catch (...) {

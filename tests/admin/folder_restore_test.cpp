@@ -16,7 +16,8 @@ constexpr const char* kHour = "修仙备份/2024-10-7/9：00";
 constexpr LocalDateTime kLater{2024, 10, 7, 11, 5, 9, 0};
 constexpr const char* kAside = "插件数据/云岫问道录.恢复前.20241007-110509";
 
-// A pass's copy of the hour holding 修为 100, and the data folder moved on to 999 since.
+// A pass's copy of the hour holding 修为 100, and the data folder moved on to 999 since, with
+// the plug-in disabled.
 class FolderRestoreTest : public ConsoleTest {
  protected:
   FolderRestoreTest() { FreshBackup(); }
@@ -26,6 +27,7 @@ class FolderRestoreTest : public ConsoleTest {
     StopSignal stop;
     EXPECT_TRUE(RunBackupPass(store_, stop).ok);
     Put(files::kCultivation, files::kCultivationSection, "1", "999");
+    ASSERT_TRUE(store_.Checkpoint()) << "as Disable leaves the folder";
   }
   admin::RestoreOutcome Restore(std::string_view backup = kHour) {
     return admin::RestoreBackup(temp_.PathOf(backup), store_.folder(), kLater);
@@ -50,7 +52,7 @@ TEST_F(FolderRestoreTest, RefusedWhileThePluginHoldsTheFolderAndDoneWhenFree) {
   std::string aside = temp_.PathOf(kAside);
   EXPECT_EQ(done.message,
             "已用备份 " + temp_.PathOf(std::string(kHour) + "/云岫问道录") +
-                "（备份时间 2024-10-07 09:15:00，2 个文件，与清单相符）恢复了数据目录 " + target +
+                "（备份时间 2024-10-07 09:15:00，3 个文件，与清单相符）恢复了数据目录 " + target +
                 "。\n原来的数据目录改名保存为 " + aside + "。\n要撤销：先停用插件，把 " + target +
                 " 删除或改名，再把 " + aside + " 改名回 云岫问道录。\n" +
                 "插件下次启用（Enable）时就用恢复的数据。\n");
@@ -81,7 +83,7 @@ TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
       std::string::npos)
       << done.message;
   EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), "records");
-  EXPECT_FALSE(temp_.Exists(Data("store.journal")));
+  EXPECT_EQ(temp_.ReadFile(Data("store.journal")), "") << "the backup's, empty";
 }
 
 // Each refusal leaves the data folder as it was.

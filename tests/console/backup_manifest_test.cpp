@@ -47,8 +47,10 @@ TEST_F(BackupManifestTest, NamesEveryCopiedFileWithSizeAndChecksum) {
     EXPECT_EQ(file.size, bytes->size());
     EXPECT_EQ(file.sha256, Sha256Hex(*bytes));
   }
-  EXPECT_EQ(paths, (std::vector<std::string>{"修仙设置/部署.ini", "玩家修为.ini", "玩家灵石.ini"}))
+  EXPECT_EQ(paths, (std::vector<std::string>{"store.journal", "修仙设置/部署.ini", "玩家修为.ini",
+                                             "玩家灵石.ini"}))
       << "in name order";
+  EXPECT_EQ(manifest->files[0].size, 0u) << "a pass copies after a checkpoint: no records";
   EXPECT_TRUE(Compare().empty());
 }
 
