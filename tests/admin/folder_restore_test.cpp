@@ -111,13 +111,12 @@ TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
        temp_.PathOf("插件数据") + " 不像云岫问道录的数据目录"},
       {"a backup inside the data folder",
        [&] {
-         std::filesystem::create_directories(Utf8Path(temp_.PathOf(Data("备份"))));
-         std::filesystem::copy(Utf8Path(temp_.PathOf(kHour)), Utf8Path(temp_.PathOf(Data("备份"))),
-                               std::filesystem::copy_options::recursive);
+         StopSignal stop;
+         CopyFolderInto(temp_.PathOf(kHour), store_.folder(), {}, stop);
        },
-       Data("备份"), store_.folder(),
-       "备份 " + temp_.PathOf(Data("备份")) + " 在数据目录 " + temp_.PathOf("插件数据/云岫问道录") +
-           " 里面"},
+       Data("9：00"), store_.folder(),
+       "备份 " + temp_.PathOf(Data("9：00")) + " 在数据目录 " +
+           temp_.PathOf("插件数据/云岫问道录") + " 里面"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

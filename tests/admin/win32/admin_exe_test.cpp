@@ -86,10 +86,13 @@ class AdminExeTest : public ::testing::Test {
     temp_.WriteFile(std::string(kData) + "玩家修为.ini", "[\xD0\xDE\xCE\xAA]\r\n1=100\r\n");
     temp_.MakeDirectory(std::string(kData) + "修仙设置");
     store_.SetClock(std::make_shared<ManualClock>(kMorning));
-    Store settings = store_.Open();
-    settings.Write(files::kDeployment, kBackupRootSection, kBackupRootKey,
-                   temp_.PathOf("修仙备份"));
-    EXPECT_TRUE(settings.Commit().ok);
+    {
+      Store settings = store_.Open();
+      settings.Write(files::kDeployment, kBackupRootSection, kBackupRootKey,
+                     temp_.PathOf("修仙备份"));
+      EXPECT_TRUE(settings.Commit().ok);
+    }
+    EXPECT_TRUE(store_.Checkpoint()) << "as Disable leaves the folder: an empty journal";
   }
   std::string Data() const { return temp_.PathOf("云岫机器人/插件数据/云岫问道录"); }
 
