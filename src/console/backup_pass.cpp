@@ -1,5 +1,10 @@
 #include "console/backup_pass.h"
 
+#include <algorithm>
+
+#include "console/backup_manifest.h"
+#include "console/backup_retention.h"
+#include "console/folder_in_use.h"
 #include "platform/platform.h"
 #include "store/player_files.h"
 
@@ -34,18 +39,40 @@ std::string BackupRoot(Store& store) {
 
 std::string HourFolderName(int hour) { return std::to_string(hour) + "：00"; }
 
-CopyResult RunBackupPass(IniStore& store, const StopSignal& stop) {
+BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
   std::string root;
   LocalDateTime now;
+  int64_t keepDays = 0;
   {
     Store settings = store.Open();
     root = BackupRoot(settings);
     now = settings.Now();
+    keepDays = BackupKeepDays(settings);
   }
   std::string hourFolder = root + "/" + DayKeyOf(now) + "/" + HourFolderName(now.hour);
-  auto lock = store.LockFolder();
-  if (!platform::CreateDirectories(hourFolder)) return {false, hourFolder};
-  return CopyFolderInto(store.folder(), hourFolder, root, stop);
+  std::string manifestPath = hourFolder + "/" + std::string(kManifestFile);
+  BackupManifest manifest{FolderName(store.folder()), CopyTimeText(now), {}};
+  {
+    auto lock = store.LockFolder();
+    if (!platform::CreateDirectories(hourFolder)) return {false, hourFolder, {}};
+    if (!platform::RemoveTree(manifestPath)) return {false, manifestPath, {}};
+    std::string copyFolder = hourFolder + "/" + manifest.folderName;
+    // Removing the earlier copy must never reach the data folder itself, however the root is
+    // named.
+    if (IsWithin(NormalPath(store.folder()), copyFolder) || !platform::RemoveTree(copyFolder)) {
+      return {false, copyFolder, {}};
+    }
+    CopyResult copy =
+        CopyFolderInto(store.folder(), hourFolder, {root, InUseLockPath(store.folder())}, stop);
+    if (!copy.ok) return {false, copy.failedPath, {}};
+    manifest.files = std::move(copy.files);
+    // In name order, so that two manifests of the same folder read alike.
+    std::sort(manifest.files.begin(), manifest.files.end(),
+              [](const CopiedFile& a, const CopiedFile& b) { return a.path < b.path; });
+    if (!WriteManifest(hourFolder, manifest)) return {false, manifestPath, {}};
+  }
+  RetentionResult retention = RemoveExpiredBackups(root, now, keepDays);
+  return {true, {}, RetentionLogLine(keepDays, retention)};
 }
 
 }  // namespace yx

@@ -1,6 +1,7 @@
 // One pass of the automatic backup: a copy of the whole data folder into
-// BackupRoot / DayKey / hour + "：00" / <data folder name>. A pass in the same hour of the same
-// day as an earlier one writes into the same folder and replaces the copies there.
+// BackupRoot / DayKey / hour + "：00" / <data folder name>, with its manifest beside it
+// (backup_manifest.h), followed by the retention of old date folders (backup_retention.h).
+// A pass in the same hour of the same day as an earlier one replaces that hour's copy.
 #pragma once
 
 #include <string>
@@ -30,9 +31,18 @@ std::string BackupRoot(Store& store);
 // "9：00": the hour without padding and a full-width colon, which a folder name can hold.
 std::string HourFolderName(int hour);
 
-// Takes the time and the root from the store, creates the day and hour folders and copies the
-// data folder there while holding the store's lock, so every file of the copy is whole and all
-// of them come from one moment between two commands.
-CopyResult RunBackupPass(IniStore& store, const StopSignal& stop);
+struct BackupPassResult {
+  bool ok = true;             // the copy and its manifest are complete
+  std::string failedPath;     // the first path that could not be read, written or removed
+  std::string retentionLine;  // the host log line about removed backups; empty when none
+};
+
+// Takes the time, the root and the days to keep from the store, creates the day and hour
+// folders and copies the data folder there while holding the store's lock, so every file of
+// the copy is whole and all of them come from one moment between two commands. The earlier
+// copy of the same hour and its manifest go first, so a pass stopped part-way leaves a copy
+// without a manifest, never one that a manifest vouches for. The in-use lock file is left out.
+// Old date folders are removed only after a complete copy.
+BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop);
 
 }  // namespace yx

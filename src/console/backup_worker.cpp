@@ -90,10 +90,10 @@ void BackupWorker::Loop(Run& run, IniStore& store, const LogFunction& log, WaitC
   if (!clock.WaitFor(kBackupStartDelay, run.stop)) return;
   log(std::string(kBackupStartedLine));
   while (true) {
-    CopyResult copied = RunBackupPass(store, run.stop);
+    BackupPassResult pass = RunBackupPass(store, run.stop);
     if (!clock.WaitFor(kBackupReportDelay, run.stop)) return;
-    log(copied.ok ? std::string(kBackupDoneLine)
-                  : std::string(kBackupFailedLine) + copied.failedPath);
+    log(pass.ok ? std::string(kBackupDoneLine) : std::string(kBackupFailedLine) + pass.failedPath);
+    if (!pass.retentionLine.empty()) log(pass.retentionLine);
     if (!clock.WaitFor(kBackupInterval, run.stop)) return;
     Store settings = store.Open();
     if (!IsBackupSwitchOn(settings)) return;

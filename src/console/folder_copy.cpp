@@ -2,29 +2,24 @@
 
 #include <algorithm>
 
+#include "console/sha256.h"
 #include "platform/platform.h"
 
 namespace yx {
 
 namespace {
 
-std::string LastName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Whether `path` is `folder` itself or lies somewhere inside it.
-bool IsWithin(const std::string& path, const std::string& folder) {
-  return path == folder || path.rfind(folder + "/", 0) == 0;
-}
-
 class TreeCopy {
  public:
-  TreeCopy(const std::string& excluded, const std::string& target, const StopSignal& stop)
-      : excluded_(NormalPath(excluded)), target_(target), stop_(stop) {}
+  TreeCopy(const std::vector<std::string>& excluded, const std::string& target,
+           const StopSignal& stop)
+      : target_(target), stop_(stop) {
+    for (const std::string& path : excluded) excluded_.push_back(NormalPath(path));
+  }
 
-  // Copies the contents of `from` into the folder `to`, creating it.
-  void Contents(const std::string& from, const std::string& to) {
+  // Copies the contents of `from` into the folder `to`, creating it. `relative` is the path
+  // of `from` inside the copied folder: empty, or ending in "/".
+  void Contents(const std::string& from, const std::string& to, const std::string& relative) {
     if (!platform::CreateDirectories(to)) return Fail(to);
     auto entries = platform::ListDirectory(from);
     if (!entries) return Fail(from);
@@ -35,9 +30,10 @@ class TreeCopy {
       }
       std::string fromPath = from + "/" + entry.name;
       std::string toPath = to + "/" + entry.name;
+      if (IsExcluded(fromPath)) continue;
       if (entry.isDirectory) {
         // A folder holding the copy being made would copy itself without end.
-        if (fromPath != excluded_ && !IsWithin(target_, fromPath)) Contents(fromPath, toPath);
+        if (!IsWithin(target_, fromPath)) Contents(fromPath, toPath, relative + entry.name + "/");
         continue;
       }
       std::optional<std::string> bytes = platform::ReadWholeFile(fromPath);
@@ -45,6 +41,8 @@ class TreeCopy {
         Fail(fromPath);
       } else if (!platform::ReplaceWholeFile(toPath, *bytes)) {
         Fail(toPath);
+      } else {
+        result_.files.push_back({relative + entry.name, bytes->size(), Sha256Hex(*bytes)});
       }
     }
   }
@@ -52,12 +50,15 @@ class TreeCopy {
   CopyResult result() const { return result_; }
 
  private:
+  bool IsExcluded(const std::string& path) const {
+    return std::find(excluded_.begin(), excluded_.end(), path) != excluded_.end();
+  }
   void Fail(const std::string& path) {
     if (result_.ok) result_.failedPath = path;
     result_.ok = false;
   }
 
-  std::string excluded_;
+  std::vector<std::string> excluded_;
   std::string target_;
   const StopSignal& stop_;
   CopyResult result_;
@@ -71,12 +72,22 @@ std::string NormalPath(std::string path) {
   return path;
 }
 
+bool IsWithin(const std::string& path, const std::string& folder) {
+  return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+std::string FolderName(const std::string& path) {
+  std::string normal = NormalPath(path);
+  size_t slash = normal.rfind('/');
+  return slash == std::string::npos ? normal : normal.substr(slash + 1);
+}
+
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
-                          const std::string& excluded, const StopSignal& stop) {
+                          const std::vector<std::string>& excluded, const StopSignal& stop) {
   std::string from = NormalPath(source);
-  std::string target = NormalPath(destination) + "/" + LastName(from);
+  std::string target = NormalPath(destination) + "/" + FolderName(from);
   TreeCopy copy(excluded, target, stop);
-  copy.Contents(from, target);
+  copy.Contents(from, target, "");
   return copy.result();
 }
 

@@ -3,27 +3,42 @@
 // or the new one, never a mix.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/wait_clock.h"
 
 namespace yx {
 
+// One file as it was copied: what a manifest records of it.
+struct CopiedFile {
+  std::string path;  // relative to the copied folder, "/" separators
+  uint64_t size = 0;
+  std::string sha256;  // of the bytes read from the source and written to the copy
+};
+
 struct CopyResult {
-  bool ok = true;          // every folder and file was copied
-  std::string failedPath;  // the first path that could not be read or written
+  bool ok = true;                 // every folder and file was copied
+  std::string failedPath;         // the first path that could not be read or written
+  std::vector<CopiedFile> files;  // every file copied, in the order copied
 };
 
 // Copies the folder `source` into `destination` as a subfolder of the same name, with all its
 // files and subfolders, replacing files already there. Paths are UTF-8 with "/" separators; a
-// trailing "/" is allowed. A failure is remembered and the rest is still copied. A subfolder
-// whose path is `excluded` is left out, so a backup folder kept inside the source never copies
-// itself; nor is a subfolder that holds the destination (a root named as the data folder
-// itself). When `stop` is raised the copy is abandoned at the next file (not ok, no path).
+// trailing "/" is allowed. A failure is remembered and the rest is still copied. A folder or
+// file whose path is one of `excluded` is left out, so a backup folder kept inside the source
+// never copies itself; nor is a subfolder that holds the destination (a root named as the
+// data folder itself). When `stop` is raised the copy is abandoned at the next file (not ok,
+// no path).
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
-                          const std::string& excluded, const StopSignal& stop);
+                          const std::vector<std::string>& excluded, const StopSignal& stop);
 
 // The path without trailing "/" and with every "\" turned into "/".
 std::string NormalPath(std::string path);
+// Whether `path` is `folder` itself or lies somewhere inside it (both in NormalPath form).
+bool IsWithin(const std::string& path, const std::string& folder);
+// The last name of a path ("云岫问道录" of "/srv/插件数据/云岫问道录/").
+std::string FolderName(const std::string& path);
 
 }  // namespace yx

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/backup_worker.h"
+#include "console/folder_in_use.h"
 #include "console/settings_window.h"
 #include "host/data_folder_setup.h"
 #include "host/host_api_sender.h"
@@ -38,6 +39,13 @@ yx::BackupWorker& TheBackupWorker() {
   return worker;
 }
 
+// The data folder's in-use lock, held from Enable to Disable so that the operator's programs
+// never replace a folder the plug-in is using.
+yx::FolderHold& TheFolderHold() {
+  static yx::FolderHold hold;
+  return hold;
+}
+
 yx::SettingsPanel TheSettingsPanel() {
   return yx::SettingsPanel(yx::IniStore::For(yx::DataRoot()), TheBackupWorker(), &LogToHost);
 }
@@ -58,6 +66,9 @@ YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
 
 YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
+    // Held before the store's first use, which replays what a crash left in the journal: no
+    // restore may move the folder from under the replay.
+    TheFolderHold().Hold(yx::DataRoot());
     yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
     yx::PrepareDataFolder(store);
     TheBackupWorker().StartIfSwitchedOn(store);
@@ -73,6 +84,7 @@ YX_EXPORT int32_t YX_HOST_CALL Disable() {
   try {
     TheBackupWorker().Stop();
     yx::IniStore::For(yx::DataRoot()).Checkpoint();
+    TheFolderHold().Release();
   } catch (...) {
   }
   return 1;
@@ -84,6 +96,7 @@ YX_EXPORT void YX_HOST_CALL Uninit() {
     yx::CloseSettingsWindow();
     TheBackupWorker().Stop();
     yx::IniStore::For(yx::DataRoot()).Checkpoint();
+    TheFolderHold().Release();
   } catch (...) {
   }
 }

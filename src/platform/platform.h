@@ -73,6 +73,46 @@ struct FileStamp {
 };
 std::optional<FileStamp> StatFile(const std::string& path);
 
+// Removes a file, or a folder with everything in it. Links (symbolic links, junctions) are
+// removed themselves, never followed. True when nothing is left at the path (a missing path
+// included); on failure whatever could be removed is gone.
+bool RemoveTree(const std::string& path);
+// Renames a file or folder within one volume in one step. Fails, changing nothing, when
+// `to` exists.
+bool RenamePath(const std::string& from, const std::string& to);
+
+// An exclusive hold on a lock file, which other processes and other holds in this process can
+// test without waiting. POSIX: flock on the open file; Win32: the file opened with no sharing.
+// The file is created when missing and stays behind when released: removing it would let a
+// second holder lock a new file while the first still holds the old one.
+class FileLock {
+ public:
+  enum class Outcome { kHeld, kHeldElsewhere, kFailed };
+  FileLock() = default;
+  ~FileLock() { Release(); }
+  FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Releases a hold of this object, then tries once to take `path`.
+  Outcome Acquire(const std::string& path);
+  void Release();
+  bool held() const { return handle_ != kNone; }
+
+ private:
+  static constexpr intptr_t kNone = -1;  // no file descriptor, INVALID_HANDLE_VALUE
+  intptr_t handle_ = kNone;
+};
+
+// The program's command-line arguments after its own name, as UTF-8. On Win32 they come from
+// the wide command line, so folder names outside the ANSI code page arrive whole.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Writes UTF-8 text to standard output or standard error. A Win32 console is given the text
+// as UTF-16, so it shows Chinese whatever its code page; a redirected stream gets UTF-8.
+enum class OutputStream { kOut, kError };
+void WriteText(OutputStream stream, std::string_view utf8);
+
 // Folder of the loaded plug-in file (this module), ending in "/". Empty when unknown.
 std::string ModuleDirectory();
 

@@ -18,7 +18,7 @@ TEST(HourFolderName, IsTheUnpaddedHourWithAFullWidthColon) {
 TEST_F(BackupPassTest, CopiesIntoDayAndHourFoldersUnderTheRoot) {
   Put(files::kCultivation, files::kCultivationSection, "1", "100");
   StopSignal stop;
-  CopyResult result = RunBackupPass(store_, stop);
+  BackupPassResult result = RunBackupPass(store_, stop);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(temp_.ReadFile(Backup("2024-10-7/9：00/云岫问道录/玩家修为.ini")),
             temp_.ReadFile(Data("玩家修为.ini")));

@@ -16,8 +16,9 @@ class FolderCopyTest : public ::testing::Test {
   }
   CopyResult Copy(std::string_view source, std::string_view destination,
                   std::string_view excluded = "") {
-    return CopyFolderInto(temp_.PathOf(source), temp_.PathOf(destination),
-                          excluded.empty() ? "" : temp_.PathOf(excluded), stop_);
+    std::vector<std::string> left;
+    if (!excluded.empty()) left.push_back(temp_.PathOf(excluded));
+    return CopyFolderInto(temp_.PathOf(source), temp_.PathOf(destination), left, stop_);
   }
   TempDir temp_;
   StopSignal stop_;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/folder_in_use.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
 #include "platform/platform.h"
@@ -27,7 +28,12 @@ class ExportsTest : public ::testing::Test {
     std::string table = host_.FunctionTableGbk();
     ASSERT_EQ(Init(name_, description_, table.c_str()), 1);
   }
-  void TearDown() override { SetRunDirectory(""); }
+  // Disable lets go of the data folder's lock, which on Windows keeps the folder from being
+  // removed.
+  void TearDown() override {
+    Disable();
+    SetRunDirectory("");
+  }
 
   // A settings or data file under DataRoot, decoded from GBK; nullopt when missing.
   std::optional<std::string> DataFile(const std::string& relative) const {
@@ -152,6 +158,19 @@ TEST_F(ExportsTest, EnableReadsTheMaster) {
   EXPECT_EQ(Disable(), 1);
   Enable();
   EXPECT_EQ(MasterOpenId(), "OPEN-ID-2");
+}
+
+TEST_F(ExportsTest, TheDataFolderIsHeldFromEnableToDisable) {
+  std::string folder = dir_.path() + kDataRoot;
+  Enable();
+  EXPECT_EQ(TestFolderUse(folder), FolderUse::kInUse);
+  Enable();
+  EXPECT_EQ(TestFolderUse(folder), FolderUse::kInUse) << "a second Enable keeps the hold";
+  Disable();
+  EXPECT_EQ(TestFolderUse(folder), FolderUse::kFree);
+  Enable();
+  Uninit();
+  EXPECT_EQ(TestFolderUse(folder), FolderUse::kFree) << "Uninit lets go too";
 }
 
 TEST_F(ExportsTest, GroupMessageIsAnsweredInTheGroup) {

@@ -1,0 +1,21 @@
+// The command line of yunxiu-admin, the operator's program for a data folder:
+//   yunxiu-admin ids FOLDER [NAME]       PlayerId, realm, points and open id of every player
+//   yunxiu-admin check FOLDER            what a hand edit or a crash left wrong
+//   yunxiu-admin restore BACKUP FOLDER   a backup copy in the place of the data folder
+// Exit status: 0 done (check: nothing found); 1 check found something, ids found nobody, or a
+// restore was refused; 2 wrong arguments or a folder that is no data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yx::admin {
+
+struct AdminOutput {
+  std::string out;    // for standard output, UTF-8
+  std::string error;  // for standard error
+};
+
+int RunAdmin(const std::vector<std::string>& arguments, AdminOutput& output);
+
+}  // namespace yx::admin

@@ -1,0 +1,319 @@
+#include "admin/folder_check.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "admin/folder_reader.h"
+#include "platform/platform.h"
+#include "sect/sect_files.h"
+#include "store/player_files.h"
+#include "store/value_rules.h"
+
+namespace yx::admin {
+namespace {
+
+using platform::GbkToUtf8;
+
+constexpr std::string_view kEverySection = "";
+constexpr std::string_view kEveryKey = "";
+
+bool IsInteger(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Entries whose values the game reads as whole numbers. An empty section or key stands for
+// every one in the file.
+struct NumberRule {
+  std::string_view file;
+  std::string_view section;
+  std::string_view key;
+};
+constexpr NumberRule kNumberRules[] = {
+    {files::kIds, files::kIdSection, kEveryKey},
+    {files::kIds, files::kCounterSection, files::kCounterKey},
+    {files::kCultivation, files::kCultivationSection, kEveryKey},
+    {files::kStones, files::kStonesSection, kEveryKey},
+    {files::kRealm, files::kRealmSection, kEveryKey},
+    {files::kSeclusionTime, kEverySection, "闭关时间"},
+    {files::kPracticeCooldown, files::kPracticeCooldownSection, kEveryKey},
+    {files::kMiningCooldown, files::kMiningCooldownSection, kEveryKey},
+    {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardLowKey},
+    {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardHighKey},
+    {files::kMiningReward, files::kMiningRewardSection, files::kRewardLowKey},
+    {files::kMiningReward, files::kMiningRewardSection, files::kRewardHighKey},
+    {"切磋CD.ini", "切磋时间", kEveryKey},
+    {"切磋CD.ini", "被切磋时间", kEveryKey},
+    {files::kPlayerSect, files::kPlayerSectSection, kEveryKey},
+    {files::kSectInfo, files::kSectCountSection, files::kSectCountKey},
+    {files::kSectInfo, kEverySection, files::kSectIdKey},
+    {files::kSectInfo, kEverySection, files::kSectExpKey},
+    {files::kSectInfo, kEverySection, files::kSectLevelKey},
+    {files::kSectInfo, kEverySection, files::kSectSizeKey},
+    {files::kSectInfo, kEverySection, files::kSectLeaderKey},
+    {files::kSectContribution, kEverySection, kEveryKey},
+    {files::kSectCaveCooldown, files::kSectCaveCooldownSection, kEveryKey},
+    {"修仙好友/好友亲密.ini", kEverySection, kEveryKey},
+};
+
+// Per-player files: property layout (a section whose keys are PlayerIds) and player layout
+// (sections named by PlayerIds).
+struct PlayerKeyed {
+  std::string_view file;
+  std::string_view section;  // empty: the sections are the PlayerIds
+};
+constexpr PlayerKeyed kPlayerKeyed[] = {
+    {files::kCultivation, files::kCultivationSection},
+    {files::kStones, files::kStonesSection},
+    {files::kRealm, files::kRealmSection},
+    {files::kSeclusion, files::kSeclusionSection},
+    {files::kPracticeCooldown, files::kPracticeCooldownSection},
+    {files::kMiningCooldown, files::kMiningCooldownSection},
+    {files::kPathChoice, ""},
+    {files::kAscensionChoice, ""},
+    {files::kSeclusionTime, ""},
+};
+
+class FolderCheck {
+ public:
+  explicit FolderCheck(const std::string& folder) : reader_(folder) {}
+
+  std::vector<Finding> Run() {
+    std::vector<std::string> all;
+    CollectFiles("", all);
+    std::sort(all.begin(), all.end());
+    for (const std::string& file : all) {
+      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0) ScanLines(file);
+    }
+    CheckNumbers();
+    CheckCounter();
+    CheckSects();
+    for (const std::string& file : all) CheckLeftover(file);
+    return std::move(findings_);
+  }
+
+ private:
+  void Add(std::string file, std::string section, std::string key, std::string what) {
+    findings_.push_back({std::move(file), std::move(section), std::move(key), std::move(what)});
+  }
+
+  void CollectFiles(const std::string& relative, std::vector<std::string>& all) {
+    auto entries = platform::ListDirectory(reader_.PathOf(relative));
+    if (!entries) return;
+    for (const platform::DirectoryEntry& entry : *entries) {
+      if (entry.isDirectory) {
+        CollectFiles(relative + entry.name + "/", all);
+      } else {
+        all.push_back(relative + entry.name);
+      }
+    }
+  }
+
+  // The line classes of the private-profile format, on the file's GBK bytes. "=" and ";" are
+  // never GBK trail bytes, but "]" is, so the header's end is found character by character.
+  void ScanLines(const std::string& file) {
+    const std::optional<std::string>& bytes = reader_.Bytes(file);
+    if (!bytes) {
+      Add(file, "", "", "无法读取");
+      return;
+    }
+    std::string_view text = *bytes;
+    std::string section;
+    bool inSection = false;
+    int number = 0;
+    while (!text.empty()) {
+      size_t end = text.find_first_of("\r\n");
+      std::string_view line = text.substr(0, end);
+      if (end == std::string_view::npos) {
+        text = {};
+      } else {
+        size_t next =
+            end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        text.remove_prefix(next);
+      }
+      ++number;
+      std::string_view trimmed = Trim(line);
+      std::string where = "第" + std::to_string(number) + "行";
+      if (trimmed.empty() || trimmed[0] == ';') continue;
+      if (trimmed[0] == '[') {
+        section = GbkToUtf8(Trim(HeaderName(trimmed.substr(1))));
+        inSection = true;
+        continue;
+      }
+      size_t equals = trimmed.find('=');
+      if (equals == std::string_view::npos) {
+        Add(file, section, where, "不是条目（没有“=”）：" + GbkToUtf8(trimmed));
+      } else if (!inSection) {
+        Add(file, "", where, "在第一个节之前，插件读不到：" + GbkToUtf8(trimmed));
+      } else if (Trim(trimmed.substr(0, equals)).empty()) {
+        Add(file, section, where, "键名是空的：" + GbkToUtf8(trimmed));
+      }
+    }
+  }
+
+  static std::string_view Trim(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+  }
+
+  static std::string_view HeaderName(std::string_view afterBracket) {
+    for (size_t i = 0; i < afterBracket.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(afterBracket[i]);
+      if (c == ']') return afterBracket.substr(0, i);
+      if (c >= 0x81 && c <= 0xFE) ++i;  // a lead byte: its trail byte is part of it
+    }
+    return afterBracket;
+  }
+
+  void CheckValue(std::string_view file, const std::string& section, const std::string& key,
+                  const std::string& value) {
+    if (!value.empty() && !IsInteger(value)) {
+      Add(std::string(file), section, key, "应为整数，现在是“" + value + "”");
+    }
+  }
+
+  void CheckNumbers() {
+    for (const NumberRule& rule : kNumberRules) {
+      for (const std::string& section : SectionsOf(rule.file, rule.section)) {
+        if (rule.key.empty()) {
+          reader_.ForEachKey(rule.file, section,
+                             [&](const std::string& key, const std::string& value) {
+                               CheckValue(rule.file, section, key, value);
+                             });
+        } else if (auto value = reader_.Get(rule.file, section, rule.key)) {
+          CheckValue(rule.file, section, std::string(rule.key), *value);
+        }
+      }
+    }
+  }
+
+  std::vector<std::string> SectionsOf(std::string_view file, std::string_view section) {
+    if (!section.empty()) return {std::string(section)};
+    std::vector<std::string> sections;
+    reader_.ForEachSection(file, "",
+                           [&](const std::string& name, const auto&) { sections.push_back(name); });
+    return sections;
+  }
+
+  void CheckCounter() {
+    std::string counterText =
+        reader_.Value(files::kIds, files::kCounterSection, files::kCounterKey);
+    int64_t counter = ParseInt64(counterText);
+    std::string counterNote =
+        "，大于玩家计数 当前ID数=" + (counterText.empty() ? "0" : counterText);
+    auto above = [&](const std::string& id) { return IsInteger(id) && ParseInt64(id) > counter; };
+    reader_.ForEachKey(files::kIds, files::kIdSection,
+                       [&](const std::string& openId, const std::string& id) {
+                         if (above(id))
+                           Add(std::string(files::kIds), std::string(files::kIdSection), openId,
+                               "玩家ID " + id + counterNote);
+                       });
+    for (const PlayerKeyed& keyed : kPlayerKeyed) {
+      if (!keyed.section.empty()) {
+        reader_.ForEachKey(keyed.file, keyed.section,
+                           [&](const std::string& id, const std::string&) {
+                             if (above(id))
+                               Add(std::string(keyed.file), std::string(keyed.section), id,
+                                   "玩家ID " + id + counterNote);
+                           });
+      } else {
+        for (const std::string& id : SectionsOf(keyed.file, "")) {
+          if (above(id)) Add(std::string(keyed.file), id, "", "玩家ID " + id + counterNote);
+        }
+      }
+    }
+  }
+
+  void CheckSects() {
+    std::map<std::string, std::vector<std::string>> members;  // founded sects
+    reader_.ForEachSection(files::kSectInfo, files::kSectIdKey,
+                           [&](const std::string& sect, const std::optional<std::string>& id) {
+                             if (id && *id == sect) members[sect];
+                           });
+    for (auto& [sect, list] : members) {
+      list = pipe_list::Items(reader_.Value(files::kSectMembers, sect, files::kMemberListKey));
+      CheckMemberList(sect, list);
+      std::string size = reader_.Value(files::kSectInfo, sect, files::kSectSizeKey);
+      if (ParseInt64(size) != static_cast<int64_t>(list.size())) {
+        Add(std::string(files::kSectInfo), sect, std::string(files::kSectSizeKey),
+            "记为 " + (size.empty() ? "0" : size) + "，成员名单有 " + std::to_string(list.size()) +
+                " 人");
+      }
+      std::string leader = reader_.Value(files::kSectInfo, sect, files::kSectLeaderKey);
+      if (std::find(list.begin(), list.end(), leader) == list.end()) {
+        Add(std::string(files::kSectInfo), sect, std::string(files::kSectLeaderKey),
+            "宗主 " + leader + " 不在本宗的成员名单里（" + std::string(files::kSectMembers) + "）");
+      }
+    }
+    // The other direction: a player whose own entry names a sect whose list lacks him.
+    reader_.ForEachKey(
+        files::kPlayerSect, files::kPlayerSectSection,
+        [&](const std::string& player, const std::string& sect) {
+          if (sect.empty() ||
+              !IsTrue(reader_.Value(files::kPlayerSect, files::kHasSectSection, player)))
+            return;
+          auto found = members.find(sect);
+          if (found == members.end()) {
+            Add(std::string(files::kPlayerSect), std::string(files::kPlayerSectSection), player,
+                "属于不存在的宗门 " + sect);
+          } else if (std::find(found->second.begin(), found->second.end(), player) ==
+                     found->second.end()) {
+            Add(std::string(files::kPlayerSect), std::string(files::kPlayerSectSection), player,
+                "属于宗门 " + sect + "，却不在它的成员名单里");
+          }
+        });
+  }
+
+  void CheckMemberList(const std::string& sect, const std::vector<std::string>& list) {
+    for (const std::string& member : list) {
+      if (member.empty()) continue;
+      std::string own = reader_.Value(files::kPlayerSect, files::kPlayerSectSection, member);
+      std::string where =
+          std::string(files::kPlayerSect) + " [" + std::string(files::kPlayerSectSection) + "]";
+      if (own != sect) {
+        Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
+            "名单上的玩家 " + member + "，自己的宗门记录（" + where + "）是“" + own + "”");
+      } else if (!IsTrue(reader_.Value(files::kPlayerSect, files::kHasSectSection, member))) {
+        Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
+            "名单上的玩家 " + member + "，" + std::string(files::kPlayerSect) + " [" +
+                std::string(files::kHasSectSection) + "] 却不是“真”");
+      }
+    }
+  }
+
+  void CheckLeftover(const std::string& file) {
+    std::string_view name = file;
+    size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (name.find(platform::kTemporaryInfix) != std::string_view::npos) {
+      Add(file, "", "", "写入中断后留下的临时文件，插件不再用它，可以删除");
+    } else if (file == kJournalFileName) {
+      if (uint64_t bytes = JournalBytes(reader_.folder()); bytes > 0) {
+        Add(file, "", "",
+            "日志里还有 " + std::to_string(bytes) +
+                " 字节的命令记录没有写进数据文件；插件下次启用（Enable）时会先重放它们");
+      }
+    }
+  }
+
+  FolderReader reader_;
+  std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckDataFolder(const std::string& folder) {
+  return FolderCheck(folder).Run();
+}
+
+std::string FindingLine(const Finding& finding) {
+  std::string line = finding.file;
+  if (!finding.section.empty()) line += " [" + finding.section + "]";
+  if (!finding.key.empty()) line += " " + finding.key;
+  return line + "：" + finding.what;
+}
+
+}  // namespace yx::admin

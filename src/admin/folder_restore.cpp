@@ -1,0 +1,173 @@
+#include "admin/folder_restore.h"
+
+#include <cstdio>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "admin/folder_reader.h"
+#include "console/backup_manifest.h"
+#include "console/folder_copy.h"
+#include "console/folder_in_use.h"
+#include "platform/platform.h"
+
+namespace yx::admin {
+namespace {
+
+constexpr size_t kProblemsShown = 20;
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+RestoreOutcome Refused(std::string why) { return {false, std::move(why)}; }
+
+std::string AsideName(const std::string& folder, const LocalDateTime& now) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
+  std::string base = folder + ".恢复前." + stamp;
+  std::string name = base;
+  for (int n = 2; platform::DirectoryExists(name) || platform::FileExists(name); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+struct Located {
+  std::string hourFolder;
+  std::string copy;
+  BackupManifest manifest;
+};
+
+// The hour folder and the copy named by `backup`, with the manifest; or why there is none.
+std::variant<Located, std::string> Locate(const std::string& backup) {
+  std::string path = NormalPath(backup);
+  if (!platform::DirectoryExists(path)) return "找不到备份文件夹：" + path;
+  std::string hourFolder = path;
+  bool namedTheCopy = false;
+  if (!platform::FileExists(hourFolder + "/" + std::string(kManifestFile))) {
+    hourFolder = ParentOf(path);
+    namedTheCopy = true;
+    if (!platform::FileExists(hourFolder + "/" + std::string(kManifestFile))) {
+      return "在 " + path + " 找不到备份清单（" + std::string(kManifestFile) +
+             "）：这不是一份完整的备份（中途停止的备份没有清单），没有恢复";
+    }
+  }
+  std::optional<BackupManifest> manifest = ReadManifest(hourFolder);
+  if (!manifest) {
+    return "备份清单 " + hourFolder + "/" + std::string(kManifestFile) + " 已损坏，没有恢复";
+  }
+  if (namedTheCopy && manifest->folderName != FolderName(path)) {
+    return "备份清单说明的是 " + manifest->folderName + "，不是 " + FolderName(path) + "，没有恢复";
+  }
+  std::string copy = hourFolder + "/" + manifest->folderName;
+  if (!platform::DirectoryExists(copy)) return "备份里缺少数据目录 " + copy + "，没有恢复";
+  return Located{hourFolder, copy, std::move(*manifest)};
+}
+
+std::string Mismatch(const std::string& copy, const std::vector<std::string>& problems) {
+  std::string text = copy + " 与备份清单不符，没有恢复：";
+  for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) text += "\n  " + problems[i];
+  if (problems.size() > kProblemsShown) {
+    text += "\n  ……另有 " + std::to_string(problems.size() - kProblemsShown) + " 处";
+  }
+  return text;
+}
+
+}  // namespace
+
+RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folder,
+                             const LocalDateTime& now) {
+  auto located = Locate(backup);
+  if (auto* why = std::get_if<std::string>(&located)) return Refused(*why);
+  const Located& source = std::get<Located>(located);
+
+  std::string target = NormalPath(folder);
+  std::string parent = ParentOf(target);
+  bool exists = platform::DirectoryExists(target);
+  if (IsWithin(source.hourFolder, target)) {
+    return Refused(
+        "备份 " + source.hourFolder + " 在数据目录 " + target +
+        " 里面，会随旧目录一起移走：请先把这个小时文件夹复制到数据目录之外，再从那里恢复");
+  }
+  if (IsWithin(target, source.hourFolder)) {
+    return Refused("数据目录 " + target + " 在备份 " + source.hourFolder + " 里面，没有恢复");
+  }
+  if (exists && !LooksLikeDataFolder(target)) {
+    return Refused(target +
+                   " 不像云岫问道录的数据目录（里面既没有 修仙ID.ini 也没有 修仙设置），没有恢复");
+  }
+  if (!exists && (platform::FileExists(target) || !platform::DirectoryExists(parent))) {
+    return Refused("无法在 " + target + " 建立数据目录：上一级文件夹 " + parent + " 不存在");
+  }
+
+  std::vector<std::string> problems = CompareWithManifest(source.manifest, source.copy);
+  if (!problems.empty()) return Refused(Mismatch(source.copy, problems));
+
+  if (exists) {
+    switch (TestFolderUse(target)) {
+      case FolderUse::kInUse:
+        return Refused("插件正在使用 " + target +
+                       "（已启用），没有恢复。请先在宿主里停用插件（Disable），再恢复");
+      case FolderUse::kUnknown:
+        return Refused("无法确认插件是否正在使用 " + target + "（打不开 " + InUseLockPath(target) +
+                       "），没有恢复");
+      case FolderUse::kFree:
+        break;
+    }
+  }
+
+  // The copy is made beside the data folder, on the same volume, so that putting it in place
+  // is one rename.
+  std::string staging = target + ".恢复中";
+  if (!platform::RemoveTree(staging))
+    return Refused("无法清理上次未完成的 " + staging + "，没有恢复");
+  StopSignal never;
+  CopyResult copied = CopyFolderInto(source.copy, staging, {}, never);
+  std::string staged = staging + "/" + source.manifest.folderName;
+  problems = copied.ok ? CompareWithManifest(source.manifest, staged) : std::vector<std::string>{};
+  if (!copied.ok || !problems.empty()) {
+    platform::RemoveTree(staging);
+    return Refused(copied.ok ? Mismatch(staged, problems)
+                             : "复制备份时无法读写 " + copied.failedPath + "，没有恢复");
+  }
+
+  std::string aside;
+  if (exists) {
+    aside = AsideName(target, now);
+    if (!platform::RenamePath(target, aside)) {
+      platform::RemoveTree(staging);
+      return Refused("无法把 " + target + " 改名移开（也许有程序正打开其中的文件），没有恢复");
+    }
+  }
+  if (!platform::RenamePath(staged, target)) {
+    if (exists) platform::RenamePath(aside, target);
+    platform::RemoveTree(staging);
+    return Refused("无法把恢复的数据放到 " + target + "，原目录保持不变");
+  }
+  platform::RemoveTree(staging);
+
+  std::string name = FolderName(target);
+  std::string message = "已用备份 " + source.copy + "（备份时间 " + source.manifest.copiedAt +
+                        "，" + std::to_string(source.manifest.files.size()) +
+                        " 个文件，与清单相符）恢复了数据目录 " + target + "。\n";
+  if (exists) {
+    message += "原来的数据目录改名保存为 " + aside + "。\n";
+    if (JournalBytes(aside) > 0) {
+      message += "原目录的日志（" + std::string(kJournalFileName) +
+                 "）里还有未写进数据文件的命令记录；它们留在 " + aside +
+                 " 里，不会加到恢复的数据上。\n";
+    }
+    message += "要撤销：先停用插件，把 " + target + " 删除或改名，再把 " + aside + " 改名回 " +
+               name + "。\n";
+  } else {
+    message += "要撤销：先停用插件，再删除 " + target + "。\n";
+  }
+  message += "插件下次启用（Enable）时就用恢复的数据。\n";
+  return {true, message};
+}
+
+}  // namespace yx::admin

@@ -1,0 +1,39 @@
+#include "console/folder_in_use.h"
+
+#include "console/folder_copy.h"
+
+namespace yx {
+
+std::string InUseLockPath(const std::string& dataFolder) {
+  return NormalPath(dataFolder) + "/" + std::string(kInUseLockFile);
+}
+
+FolderUse TestFolderUse(const std::string& dataFolder) {
+  platform::FileLock lock;
+  switch (lock.Acquire(InUseLockPath(dataFolder))) {
+    case platform::FileLock::Outcome::kHeld:
+      return FolderUse::kFree;
+    case platform::FileLock::Outcome::kHeldElsewhere:
+      return FolderUse::kInUse;
+    case platform::FileLock::Outcome::kFailed:
+      break;
+  }
+  return FolderUse::kUnknown;
+}
+
+bool FolderHold::Hold(const std::string& dataFolder) {
+  std::lock_guard guard(mutex_);
+  std::string folder = NormalPath(dataFolder);
+  if (lock_.held() && folder == folder_) return true;
+  lock_.Release();
+  folder_ = folder;
+  platform::CreateDirectories(folder);
+  return lock_.Acquire(InUseLockPath(folder)) == platform::FileLock::Outcome::kHeld;
+}
+
+void FolderHold::Release() {
+  std::lock_guard guard(mutex_);
+  lock_.Release();
+}
+
+}  // namespace yx

@@ -1,0 +1,150 @@
+#include "admin/folder_restore.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "admin/admin_commands.h"
+#include "console/backup_manifest.h"
+#include "console/console_fixture.h"
+#include "console/folder_in_use.h"
+
+namespace yx::test {
+namespace {
+
+constexpr const char* kHour = "修仙备份/2024-10-7/9：00";
+// When the restore runs: the name the old folder is kept under.
+constexpr LocalDateTime kLater{2024, 10, 7, 11, 5, 9, 0};
+constexpr const char* kAside = "插件数据/云岫问道录.恢复前.20241007-110509";
+
+// A pass's copy of the hour holding 修为 100, and the data folder moved on to 999 since, with
+// the plug-in disabled.
+class FolderRestoreTest : public ConsoleTest {
+ protected:
+  FolderRestoreTest() { FreshBackup(); }
+  // A pass replaces the hour's copy and manifest.
+  void FreshBackup() {
+    Put(files::kCultivation, files::kCultivationSection, "1", "100");
+    StopSignal stop;
+    EXPECT_TRUE(RunBackupPass(store_, stop).ok);
+    Put(files::kCultivation, files::kCultivationSection, "1", "999");
+    ASSERT_TRUE(store_.Checkpoint()) << "as Disable leaves the folder";
+  }
+  admin::RestoreOutcome Restore(std::string_view backup = kHour) {
+    return admin::RestoreBackup(temp_.PathOf(backup), store_.folder(), kLater);
+  }
+  std::string Points() { return Get(files::kCultivation, files::kCultivationSection, "1"); }
+};
+
+TEST_F(FolderRestoreTest, RefusedWhileThePluginHoldsTheFolderAndDoneWhenFree) {
+  FolderHold plugin;
+  ASSERT_TRUE(plugin.Hold(store_.folder()));
+  admin::RestoreOutcome refused = Restore();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "插件正在使用 " + temp_.PathOf("插件数据/云岫问道录") +
+                                 "（已启用），没有恢复。请先在宿主里停用插件（Disable），再恢复");
+  EXPECT_EQ(Points(), "999");
+
+  plugin.Release();
+  admin::RestoreOutcome done = Restore();
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_EQ(Points(), "100") << "the state of that hour";
+  std::string target = temp_.PathOf("插件数据/云岫问道录");
+  std::string aside = temp_.PathOf(kAside);
+  EXPECT_EQ(done.message,
+            "已用备份 " + temp_.PathOf(std::string(kHour) + "/云岫问道录") +
+                "（备份时间 2024-10-07 09:15:00，3 个文件，与清单相符）恢复了数据目录 " + target +
+                "。\n原来的数据目录改名保存为 " + aside + "。\n要撤销：先停用插件，把 " + target +
+                " 删除或改名，再把 " + aside + " 改名回 云岫问道录。\n" +
+                "插件下次启用（Enable）时就用恢复的数据。\n");
+  EXPECT_EQ(platform::GbkToUtf8(*temp_.ReadFile(std::string(kAside) + "/玩家修为.ini")),
+            "[修为]\r\n1=999\r\n")
+      << "the old folder is kept whole";
+  EXPECT_FALSE(temp_.Exists("插件数据/云岫问道录.恢复中"));
+  EXPECT_TRUE(temp_.Exists(std::string(kHour) + "/云岫问道录/玩家修为.ini")) << "backup stays";
+}
+
+TEST_F(FolderRestoreTest, TakesTheCopyInsideTheHourFolderToo) {
+  admin::RestoreOutcome done = Restore(std::string(kHour) + "/云岫问道录/");
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_EQ(Points(), "100");
+  admin::RestoreOutcome again = Restore();
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_TRUE(temp_.Exists(std::string(kAside) + "-2")) << "a second aside name, not a clash";
+}
+
+// Records the old folder's journal still held belong to the state given up; they stay with it.
+TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
+  temp_.WriteFile(Data("store.journal"), "records");
+  admin::RestoreOutcome done = Restore();
+  ASSERT_TRUE(done.ok) << done.message;
+  EXPECT_NE(
+      done.message.find("原目录的日志（store.journal）里还有未写进数据文件的命令记录；它们留在 " +
+                        temp_.PathOf(kAside) + " 里，不会加到恢复的数据上。\n"),
+      std::string::npos)
+      << done.message;
+  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), "records");
+  EXPECT_EQ(temp_.ReadFile(Data("store.journal")), "") << "the backup's, empty";
+}
+
+// Each refusal leaves the data folder as it was.
+TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
+  std::string copy = std::string(kHour) + "/云岫问道录/";
+  std::string manifest = std::string(kHour) + "/" + std::string(kManifestFile);
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+    std::string backup;
+    std::string folder;
+    std::string expectedStart;
+  } cases[] = {
+      {"a torn copy", [&] { temp_.WriteFile(copy + "玩家修为.ini", "[修"); }, kHour,
+       store_.folder(),
+       temp_.PathOf(copy.substr(0, copy.size() - 1)) +
+           " 与备份清单不符，没有恢复：\n  大小不符：玩家修为.ini"},
+      {"no manifest", [&] { std::filesystem::remove(Utf8Path(temp_.PathOf(manifest))); }, kHour,
+       store_.folder(), "在 " + temp_.PathOf(kHour) + " 找不到备份清单（备份清单.txt）"},
+      {"a broken manifest", [&] { temp_.WriteFile(manifest, "云岫问道录备份清单\r\n"); }, kHour,
+       store_.folder(), "备份清单 " + temp_.PathOf(manifest) + " 已损坏"},
+      {"no backup", [] {}, "修仙备份/2024-10-8/9：00", store_.folder(),
+       "找不到备份文件夹：" + temp_.PathOf("修仙备份/2024-10-8/9：00")},
+      {"not a data folder", [] {}, kHour, temp_.PathOf("插件数据"),
+       temp_.PathOf("插件数据") + " 不像云岫问道录的数据目录"},
+      {"a backup inside the data folder",
+       [&] {
+         StopSignal stop;
+         CopyFolderInto(temp_.PathOf(kHour), store_.folder(), {}, stop);
+       },
+       Data("9：00"), store_.folder(),
+       "备份 " + temp_.PathOf(Data("9：00")) + " 在数据目录 " +
+           temp_.PathOf("插件数据/云岫问道录") + " 里面"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshBackup();
+    c.plant();
+    admin::RestoreOutcome refused = admin::RestoreBackup(temp_.PathOf(c.backup), c.folder, kLater);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message.substr(0, c.expectedStart.size()), c.expectedStart)
+        << refused.message;
+    EXPECT_EQ(Points(), "999");
+    EXPECT_FALSE(temp_.Exists(kAside));
+  }
+}
+
+TEST_F(FolderRestoreTest, TheCommandLineSaysWhatHappened) {
+  admin::AdminOutput output;
+  EXPECT_EQ(admin::RunAdmin({"restore", temp_.PathOf(kHour), store_.folder()}, output), 0);
+  EXPECT_NE(output.out.find("要撤销"), std::string::npos);
+  EXPECT_EQ(output.error, "");
+  EXPECT_EQ(Points(), "100");
+
+  FolderHold plugin;
+  ASSERT_TRUE(plugin.Hold(store_.folder()));
+  admin::AdminOutput refused;
+  EXPECT_EQ(admin::RunAdmin({"restore", temp_.PathOf(kHour), store_.folder()}, refused), 1);
+  EXPECT_NE(refused.error.find("插件正在使用"), std::string::npos);
+  EXPECT_EQ(refused.out, "");
+}
+
+}  // namespace
+}  // namespace yx::test

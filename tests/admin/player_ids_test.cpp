@@ -1,0 +1,77 @@
+#include "admin/player_ids.h"
+
+#include <filesystem>
+
+#include "admin_fixture.h"
+#include "ladder/realm_ladder.h"
+
+namespace yx::test {
+namespace {
+
+class PlayerIdsTest : public AdminTest {
+ protected:
+  PlayerIdsTest() {
+    WriteData("修仙ID.ini",
+              "[修仙ID]\r\nC6F7C94EFE11CA53=1\r\n43865BDF8E8EECB2=2\r\n9A1B=10\r\n"
+              "[当前ID数]\r\n当前ID数=10\r\n");
+    WriteData("玩家修为.ini", "[修为]\r\n1=4944\r\n2=120000\r\n");
+    WriteData("修仙境界.ini", "[境界]\r\n2=3\r\n");
+    WriteData("突破选择.ini", "[2]\r\n已选择=真\r\n修炼方向=正常练气\r\n");
+    WriteData("修仙设置/主人ID.ini", "[主人ID]\r\n主人ID=43865bdf8e8eecb2\r\n");
+  }
+};
+
+TEST_F(PlayerIdsTest, ListsEveryPlayerInNumberOrder) {
+  std::string realm = *RealmDisplay("3", kNormalPath);
+  AdminRun run = Run({"ids", DataFolder()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "玩家ID\t境界\t修为\tUserOpenId\n"
+            "1\t无\t4944\tC6F7C94EFE11CA53\n"
+            "2\t" +
+                realm +
+                "\t120000\t43865BDF8E8EECB2\t（主人）\n"
+                "10\t无\t0\t9A1B\n");
+}
+
+TEST_F(PlayerIdsTest, ANameKeepsThePlayersItNames) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> ids;
+  } cases[] = {{"2", {"2"}}, {"c6f7", {"1"}}, {"1", {"1", "10"}}, {"b", {"2", "10"}}};
+  for (const Case& c : cases) {
+    admin::FolderReader folder(DataFolder());
+    std::vector<std::string> ids;
+    for (const admin::PlayerRow& row : admin::ListPlayers(folder, c.name))
+      ids.push_back(row.playerId);
+    EXPECT_EQ(ids, c.ids) << c.name;
+  }
+  AdminRun none = Run({"ids", DataFolder(), "无此人"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.error, "没有玩家ID或 UserOpenId 与“无此人”相符\n");
+}
+
+TEST_F(PlayerIdsTest, AFreshFolderHasNoPlayersYet) {
+  std::filesystem::remove(Utf8Path(temp_.PathOf(std::string(kDataName) + "修仙ID.ini")));
+  AdminRun run = Run({"ids", DataFolder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error, "还没有玩家：有人在群里或单聊里发过一条消息后，这里就会列出他\n");
+}
+
+TEST_F(PlayerIdsTest, WrongArgumentsShowTheUsage) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                    {"ids"},
+                                                    {"list", DataFolder()},
+                                                    {"check"},
+                                                    {"restore", DataFolder()},
+                                                    {"ids", DataFolder(), "1", "2"}}) {
+    AdminRun run = Run(arguments);
+    EXPECT_EQ(run.status, 2) << arguments.size();
+    EXPECT_NE(run.error.find("用法："), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace yx::test
