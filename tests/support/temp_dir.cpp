@@ -105,10 +105,19 @@ std::map<std::string, std::string> TempDir::Files() const {
   return files;
 }
 
+// File by file: MinGW's filesystem::copy refuses a destination folder that exists.
 void TempDir::CopyInto(const TempDir& other) const {
-  std::filesystem::copy(
-      Utf8Path(path_), Utf8Path(other.path_),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path from = Utf8Path(path_);
+  const std::filesystem::path to = Utf8Path(other.path_);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+    const std::filesystem::path target = to / std::filesystem::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      std::filesystem::create_directories(target);
+    } else {
+      std::filesystem::copy_file(entry.path(), target,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
 }
 
 }  // namespace yx::test
