@@ -178,10 +178,16 @@ void IniFile::ForEachSection(
   for (uint32_t s = 0; s < sections_.size(); ++s) {
     const Line& header = lines_[sections_[s].header];
     if (header.shadowed) continue;
+    // Sections of a player-layout file hold a few lines each: reading them in order finds the
+    // same line as the index (the first unshadowed one with the name) without a random jump.
     std::optional<std::string_view> value;
-    if (auto line = FindKey(s, key)) {
-      const std::string_view text = TextOf(lines_[*line]);
-      value = ValueOfText(text.substr(EqualsOf(text) + 1));
+    for (uint32_t i = sections_[s].header + 1; i < sections_[s].end && !value; ++i) {
+      if (lines_[i].shadowed) continue;
+      const std::string_view text = TextOf(lines_[i]);
+      const size_t equals = EqualsOf(text);
+      if (equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key)) {
+        value = ValueOfText(text.substr(equals + 1));
+      }
     }
     visit(HeaderName(TextOf(header)), value);
   }
