@@ -228,6 +228,27 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   EXPECT_EQ(dir.ReadFile(kJournal), "");
 }
 
+// A replace that fails after another file of the command was replaced leaves a saved command,
+// not a half-saved one: its reads see it, no temporary is left, and a restart writes the file.
+TEST_F(JournalTest, AReplaceThatFailsAfterAnotherFileWasReplacedStillSavesTheCommand) {
+  {
+    IniStore store(dir.path());
+    store.SetStepHook([](std::string_view step, const std::string& file) {
+      return !(step == "replace" && file == "b.ini");
+    });
+    Store s = store.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "1"));
+    ASSERT_TRUE(s.Write("b.ini", "s", "k", "1"));
+    EXPECT_TRUE(s.Commit().ok);
+    EXPECT_EQ(s.Read("b.ini", "s", "k"), "1");
+  }
+  EXPECT_EQ(WithoutJournal(dir.Files()),
+            (std::map<std::string, std::string>{{"a.ini", "[s]\r\nk=1\r\n"}}));
+  IniStore restarted(dir.path());
+  { Store s = restarted.Open(); }
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=1\r\n");
+}
+
 // Values that keep their length are written into the file, and so is a short rest of the
 // file from the first line that moves; a change that moves more than that replaces the file
 // whole. Either way the bytes are what the format asks for.
