@@ -45,9 +45,13 @@ std::optional<std::string> Refusal(Store& store, const std::string& player,
                                    int64_t now) {
   if (InSeclusion(store, player)) return kInSeclusion;
   if (IsMaster(player, master)) return std::nullopt;
-  const int64_t elapsed = now - store.ReadInt64(cooldown.file, cooldown.section, player);
+  // Saturating, so that a hand-edited stamp at either end of the 64-bit range cannot
+  // overflow: one far in the past has long cooled down, one far ahead waits at most the limit.
+  const int64_t elapsed =
+      SaturatingSubtract(now, store.ReadInt64(cooldown.file, cooldown.section, player));
   if (elapsed < kCooldownSeconds) {
-    return kCoolingHead + std::to_string(kCooldownSeconds - elapsed) + kCoolingTail;
+    return kCoolingHead + std::to_string(SaturatingSubtract(kCooldownSeconds, elapsed)) +
+           kCoolingTail;
   }
   return std::nullopt;
 }

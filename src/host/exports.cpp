@@ -1,6 +1,6 @@
-// The ten entry points the host calls. Each one converts its GBK arguments to UTF-8 once,
-// hands over to the plug-in's own code and catches everything: nothing thrown may reach the
-// host. A null text pointer reads as the empty text.
+// The ten entry points the host calls. Each one converts its GBK arguments to UTF-8 once (a
+// sender's id by host/sender_id.h), hands over to the plug-in's own code and catches everything:
+// nothing thrown may reach the host. A null text pointer reads as the empty text.
 #include "host/exports.h"
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "host/host_api_sender.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
+#include "host/sender_id.h"
 #include "platform/platform.h"
 #include "routing/router.h"
 #include "store/store.h"
@@ -22,6 +23,10 @@ using yx::platform::GbkToUtf8;
 using yx::platform::Utf8ToGbk;
 
 std::string FromHost(const char* text) { return text == nullptr ? std::string() : GbkToUtf8(text); }
+// A sender's id keeps even bytes that are not GBK apart (host/sender_id.h).
+std::string SenderFromHost(const char* user) {
+  return user == nullptr ? std::string() : yx::SenderIdFromHost(user);
+}
 
 // Runs `route` with the context of the current data folder and master.
 template <typename Route>
@@ -119,7 +124,7 @@ YX_EXPORT int32_t YX_HOST_CALL onGroupMsg(const char*, const char* group, const 
                                           const char*) {
   try {
     WithRouteContext([&](const yx::RouteContext& context) {
-      yx::RouteGroupMessage(context, FromHost(group), FromHost(user), FromHost(messageId),
+      yx::RouteGroupMessage(context, FromHost(group), SenderFromHost(user), FromHost(messageId),
                             FromHost(text));
     });
   } catch (...) {
@@ -132,7 +137,7 @@ YX_EXPORT int32_t YX_HOST_CALL onFriendMsg(const char*, const char* user, const 
                                            const char*) {
   try {
     WithRouteContext([&](const yx::RouteContext& context) {
-      yx::RouteDirectMessage(context, FromHost(user), FromHost(messageId), FromHost(text));
+      yx::RouteDirectMessage(context, SenderFromHost(user), FromHost(messageId), FromHost(text));
     });
   } catch (...) {
   }
@@ -144,7 +149,7 @@ YX_EXPORT int32_t YX_HOST_CALL onEventMsg(const char*, const char* type, const c
                                           const char* buttonData, const char*) {
   try {
     WithRouteContext([&](const yx::RouteContext& context) {
-      yx::RouteEvent(context, FromHost(type), FromHost(group), FromHost(user),
+      yx::RouteEvent(context, FromHost(type), FromHost(group), SenderFromHost(user),
                      FromHost(interactionId), FromHost(buttonData));
     });
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "host/export_macros.h"
+#include "host/sender_id.h"
 #include "platform/platform.h"
 
 namespace yx {
@@ -30,14 +31,19 @@ uintptr_t HostApi::Address(std::string_view name) const {
   return static_cast<uintptr_t>(static_cast<uint64_t>(table_.GetInteger(name)));
 }
 
-// Each GBK argument is a temporary that lives until the call's full expression ends.
 template <typename... Texts>
 HostApi::Text HostApi::CallText(std::string_view name, const Texts&... texts) {
+  return CallGbk(name, platform::Utf8ToGbk(texts)...);
+}
+
+// Each GBK argument lives until the call returns.
+template <typename... Texts>
+HostApi::Text HostApi::CallGbk(std::string_view name, const Texts&... gbk) {
   uintptr_t address = Address(name);
   if (address == 0) return {};
   using Function = const char*(YX_HOST_CALL*)(GbkText<Texts>...);
   auto function = reinterpret_cast<Function>(address);
-  return CopyResult(function(platform::Utf8ToGbk(texts).c_str()...));
+  return CopyResult(function(gbk.c_str()...));
 }
 
 HostApi::Text HostApi::LogText(const Text& text) { return CallText(host_names::kLogText, text); }
@@ -84,7 +90,8 @@ HostApi::Text HostApi::SendGroupMarkdown(const Text& first, const Text& second,
 
 HostApi::Text HostApi::SendDirectText(const Text& user, const Text& text, const Text& third,
                                       const Text& answeredMessageId) {
-  return CallText(host_names::kSendDirectText, user, text, third, answeredMessageId);
+  return CallGbk(host_names::kSendDirectText, SenderIdToHost(user), platform::Utf8ToGbk(text),
+                 platform::Utf8ToGbk(third), platform::Utf8ToGbk(answeredMessageId));
 }
 
 HostApi::Text HostApi::SendDirectVoice(const Text& first, const Text& second, const Text& third) {
@@ -102,8 +109,9 @@ HostApi::Text HostApi::SendDirectMedia(const Text& first, const Text& second, co
 HostApi::Text HostApi::SendDirectMarkdown(const Text& user, const Text& second,
                                           const Text& templateId, const std::vector<Text>& params,
                                           const Text& keyboard, const Text& sixth) {
-  return CallText(host_names::kSendDirectMarkdown, user, second, templateId,
-                  MarkdownParamsJson(params), keyboard, sixth);
+  return CallGbk(host_names::kSendDirectMarkdown, SenderIdToHost(user), platform::Utf8ToGbk(second),
+                 platform::Utf8ToGbk(templateId), platform::Utf8ToGbk(MarkdownParamsJson(params)),
+                 platform::Utf8ToGbk(keyboard), platform::Utf8ToGbk(sixth));
 }
 
 HostApi::Text HostApi::SendChannelText(const Text& first, const Text& second, const Text& third,

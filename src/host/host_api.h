@@ -1,7 +1,8 @@
 // HostApi: the bridge to the chat-bot host's functions. The host hands over a function table
 // (a JSON object of function names and addresses) at Init; every operation looks its function
-// up by name on each call, converts the UTF-8 arguments to GBK, calls it, and returns a UTF-8
-// copy of the text the host gave back. A function missing from the table (or any function
+// up by name on each call, converts the UTF-8 arguments to GBK (the user of a one-to-one send
+// back to exactly the sender's bytes, host/sender_id.h), calls it, and returns a UTF-8 copy of
+// the text the host gave back. A function missing from the table (or any function
 // before the table is loaded) is not called and yields the empty result.
 //
 // The address is the table's integer cut to the pointer width: the low 32 bits on the Win32
@@ -95,8 +96,11 @@ class HostApi {
  private:
   // The function's address from the table; 0 when missing or not a number.
   uintptr_t Address(std::string_view name) const;
+  // Calls a text function with UTF-8 texts, or with texts already in the host's bytes.
   template <typename... Texts>
   Text CallText(std::string_view name, const Texts&... texts);
+  template <typename... Texts>
+  Text CallGbk(std::string_view name, const Texts&... gbk);
 
   mutable std::shared_mutex tableMutex_;
   JsonDocument table_;

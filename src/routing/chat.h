@@ -27,6 +27,8 @@ class Chat {
   void Answer(std::string_view text);
   // Sends the framed text as a message that answers nothing (message identifier "0").
   void Post(std::string_view text);
+  // Writes a line to the host log.
+  void Log(const std::string& line) { host_.Log(line); }
 
   ChatKind kind() const { return kind_; }
 

@@ -7,6 +7,8 @@
 
 #include "cultivation/path_prompt.h"
 #include "ladder/realm_ladder.h"
+#include "sect/sect_creation.h"
+#include "sect/sect_files.h"
 #include "social/master_grants.h"
 #include "store/player_files.h"
 #include "store/player_registry.h"
@@ -85,14 +87,25 @@ void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough) {
   c.Reply(oneKeyBreakthrough(c.store, c.p, c.m));
 }
 
+void CreateSectBlock(CommandCall& c, PlayerHandler createSect) {
+  const std::string reply = createSect(c.store, c.p, c.m);
+  if (reply == kNoSectNumberLeft) {
+    c.Log("云岫问道录：宗门信息.ini 的当前宗门数为“" +
+          c.store.Read(files::kSectInfo, files::kSectCountSection, files::kSectCountKey) +
+          "”，给不出不重复的新宗门ID，宗门未创建");
+  }
+  c.Reply(reply);
+}
+
 void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHandler resolve) {
-  const std::string refusal = check(c.store, c.p, c.a, c.m);
+  const std::string opponent = c.NamedPlayer();
+  const std::string refusal = check(c.store, c.p, opponent, c.m);
   if (!refusal.empty()) {
     c.Reply(refusal);
     return;
   }
-  c.Reply(announce(c.store, c.p, c.a, c.m));
-  c.Reply(resolve(c.store, c.p, c.a, c.m));
+  c.Reply(announce(c.store, c.p, opponent, c.m));
+  c.Reply(resolve(c.store, c.p, opponent, c.m));
 }
 
 void GrantBlock(CommandCall& c, GrantHandler grant) {
@@ -107,7 +120,7 @@ void GrantBlock(CommandCall& c, GrantHandler grant) {
     }
     return;
   }
-  const std::string target(argument.substr(0, colon));
+  const std::string target = NamedPlayerId(argument.substr(0, colon));
   const std::string_view rest = argument.substr(colon + 1);
   const std::string_view amount = rest.substr(0, rest.find(':'));
   c.Reply(grant(c.store, target, ParseInt64(amount), c.p, c.m));

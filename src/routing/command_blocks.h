@@ -28,12 +28,16 @@ void BreakthroughBlock(CommandCall& c, PlayerHandler breakthrough);
 // unlimited path), then the handler's result.
 void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough);
 
-// 切磋: a non-empty refusal from `check` is the only reply; otherwise the announcement and the
-// result, two messages.
+// 创建宗门: the handler's reply; a refusal for want of a new SectId is logged as well.
+void CreateSectBlock(CommandCall& c, PlayerHandler createSect);
+
+// 切磋: the argument names the opponent (CommandCall::NamedPlayer). A non-empty refusal from
+// `check` is the only reply; otherwise the announcement and the result, two messages.
 void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHandler resolve);
 
 // 赐修为 / 赐灵石: the argument "target:amount" is split at the first two colons (anything after
-// a second colon is dropped) and the amount read as a 64-bit number. Without a colon, or with
+// a second colon is dropped), the target taken as the PlayerId it names (store/
+// player_registry.h) and the amount read as a 64-bit number. Without a colon, or with
 // an empty target, the pieces do not exist: the master is shown the command's format; anyone
 // else goes to the handler, whose first check refuses every sender but the master.
 void GrantBlock(CommandCall& c, GrantHandler grant);

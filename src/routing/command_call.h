@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "routing/chat.h"
+#include "store/player_registry.h"
 #include "store/store.h"
 
 namespace yx {
@@ -19,11 +20,17 @@ struct CommandCall {
   std::string_view word;  // the CommandWord that matched
   Chat& chat;
 
+  // The argument as the PlayerId it names, for every command whose argument names a player
+  // (store/player_registry.h): "" when it names nobody.
+  std::string NamedPlayer() const { return NamedPlayerId(a); }
+
   // Answers the player's message with the text, framed for the chat (routing/chat.h). Every
   // handler result goes out this way, even an empty one.
   void Reply(std::string_view text) { chat.Answer(text); }
   // The same, as a message that answers nothing (the compensation's success card).
   void Post(std::string_view text) { chat.Post(text); }
+  // A host log line, for what only the operator can mend; sent with the replies.
+  void Log(const std::string& line) { chat.Log(line); }
 };
 
 }  // namespace yx

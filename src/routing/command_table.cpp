@@ -12,20 +12,22 @@
 //           word, and c.a is everything after it (possibly "").
 //   action  a lambda without captures. It receives a CommandCall (routing/command_call.h):
 //           c.store (the open Store), c.p (the sender's PlayerId), c.m (the master's PlayerId,
-//           "" while there is none), c.a (the argument), c.word (the matched word), and
-//           c.Reply(text), which frames the text for the chat (a group puts "\r\n" in front) and
-//           sends it after the command's writes have been saved. Call c.Reply once per message
-//           the command sends, with the handler's result even when it is empty.
+//           "" while there is none), c.a (the argument), c.NamedPlayer() (the argument as the
+//           PlayerId it names, which every command whose argument names a player passes on
+//           instead of c.a), c.word (the matched word), and c.Reply(text), which frames the
+//           text for the chat (a group puts "\r\n" in front) and sends it after the command's
+//           writes have been saved. Call c.Reply once per message the command sends, with the
+//           handler's result even when it is empty.
 //
 // Handlers are called as std::string Name(Store& store, <inputs>), the inputs in the order the
 // command lists them, texts as const std::string&, counts int32_t, amounts int64_t:
-//   LookupPlayer(c.store, c.p, c.a, c.m)        DonateToSect(c.store, c.p, c.m, c.a)
+//   LookupPlayer(c.store, c.p, c.NamedPlayer(), c.m)    DonateToSect(c.store, c.p, c.m, c.a)
 //   DrawTreasure(c.store, c.p, c.m, 10)         ReportCensus(c.store)
 //   GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)    (store/value_rules.h)
 // Commands that send more than one message or split their argument use the blocks of
 // routing/command_blocks.h: BreakthroughBlock(c, Breakthrough), OneKeyBreakthroughBlock(c,
-// OneKeyBreakthrough), DuelBlock(c, CheckDuel, AnnounceDuel, ResolveDuel), GrantBlock(c,
-// GrantCultivation).
+// OneKeyBreakthrough), CreateSectBlock(c, CreateSect), DuelBlock(c, CheckDuel, AnnounceDuel,
+// ResolveDuel), GrantBlock(c, GrantCultivation).
 //
 // To add a command: include its handler's header below, and insert its row between the rows
 // whose numbers surround its own. No text may match two rows (the table's test checks this).
@@ -73,7 +75,7 @@ constexpr CommandRow kRows[] = {
     {{"选择正常练气", "正常练气"}, Match::kExact, [](CommandCall& c) { c.Reply(AskNormalPath(c.store, c.p, c.m)); }},  // 11
     {{"确认选择无限练气"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseUnlimitedPath(c.store, c.p, c.m)); }},  // 12
     {{"确认选择正常练气"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseNormalPath(c.store, c.p, c.m)); }},  // 13
-    {{"查询修仙者"}, Match::kPrefix, [](CommandCall& c) { c.Reply(LookupPlayer(c.store, c.p, c.a, c.m)); }},  // 14
+    {{"查询修仙者"}, Match::kPrefix, [](CommandCall& c) { c.Reply(LookupPlayer(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 14
     {{"渡劫"}, Match::kExact, [](CommandCall& c) { c.Reply(Tribulation(c.store, c.p, c.m)); }},  // 15
     {{"选择羽化升仙"}, Match::kExact, [](CommandCall& c) { c.Reply(AskAscend(c.store, c.p, c.m)); }},  // 16
     {{"选择坠入魔道"}, Match::kExact, [](CommandCall& c) { c.Reply(AskFallToDemon(c.store, c.p, c.m)); }},  // 17
@@ -82,12 +84,12 @@ constexpr CommandRow kRows[] = {
     {{"一键突破"}, Match::kExact, [](CommandCall& c) { OneKeyBreakthroughBlock(c, OneKeyBreakthrough); }},  // 20
     {{"我的宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowMySect(c.store, c.p, c.m)); }},  // 21
     {{"查询宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(QuerySect(c.store, c.p, c.a, c.m)); }},  // 22
-    {{"创建宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(CreateSect(c.store, c.p, c.m)); }},  // 23
+    {{"创建宗门"}, Match::kExact, [](CommandCall& c) { CreateSectBlock(c, CreateSect); }},  // 23
     {{"加入宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(JoinSect(c.store, c.p, c.a, c.m)); }},  // 24
     {{"撤回加入宗门申请", "撤销加入宗门申请"}, Match::kExact, [](CommandCall& c) { c.Reply(WithdrawSectApplication(c.store, c.p, c.m)); }},  // 25
     {{"宗门审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSectApplicants(c.store, c.p, c.m)); }},  // 26
-    {{"同意宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectApplicant(c.store, c.p, c.a, c.m)); }},  // 27
-    {{"拒绝宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectSectApplicant(c.store, c.p, c.a, c.m)); }},  // 28
+    {{"同意宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectApplicant(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 27
+    {{"拒绝宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectSectApplicant(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 28
     {{"宗门签到"}, Match::kExact, [](CommandCall& c) { c.Reply(SectSignIn(c.store, c.p, c.m)); }},  // 29
     {{"前往宗门洞府"}, Match::kExact, [](CommandCall& c) { c.Reply(SectCavePractice(c.store, c.p, c.m)); }},  // 30
     {{"宗门升级"}, Match::kExact, [](CommandCall& c) { c.Reply(UpgradeSect(c.store, c.p, c.m)); }},  // 31
@@ -100,10 +102,10 @@ constexpr CommandRow kRows[] = {
     {{"设置宗门简介"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RequestSectDescription(c.store, c.p, c.m, c.a)); }},  // 38
     {{"退出宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(AskLeaveSect(c.store, c.p, c.m)); }},  // 39
     {{"确认退出宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(ConfirmLeaveSect(c.store, c.p, c.m)); }},  // 40
-    {{"踢出宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(KickSectMember(c.store, c.p, c.a, c.m)); }},  // 41
-    {{"设置副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(AppointViceLeader(c.store, c.p, c.a, c.m)); }},  // 42
-    {{"取消副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(CancelViceLeader(c.store, c.p, c.a, c.m)); }},  // 43
-    {{"转让宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(TransferSect(c.store, c.p, c.a, c.m)); }},  // 44
+    {{"踢出宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(KickSectMember(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 41
+    {{"设置副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(AppointViceLeader(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 42
+    {{"取消副宗"}, Match::kPrefix, [](CommandCall& c) { c.Reply(CancelViceLeader(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 43
+    {{"转让宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(TransferSect(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 44
     {{"宗门成员列表", "宗门成员"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSectMembers(c.store, c.p, c.m)); }},  // 45
     {{"藏宝阁单抽"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 1)); }},  // 46
     {{"藏宝阁十连"}, Match::kExact, [](CommandCall& c) { c.Reply(DrawTreasure(c.store, c.p, c.m, 10)); }},  // 47
@@ -117,11 +119,11 @@ constexpr CommandRow kRows[] = {
     {{"灵石榜"}, Match::kExact, [](CommandCall& c) { c.Reply(RankSpiritStones(c.store)); }},  // 55
     {{"我的背包"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowBag(c.store, c.p, c.m)); }},  // 56
     {{"我的好友"}, Match::kExact, [](CommandCall& c) { c.Reply(ListFriends(c.store, c.p, c.m)); }},  // 57
-    {{"添加好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApplyFriend(c.store, c.p, c.a, c.m)); }},  // 58
+    {{"添加好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApplyFriend(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 58
     {{"好友申请", "好友申请列表"}, Match::kExact, [](CommandCall& c) { c.Reply(ListFriendApplications(c.store, c.p, c.m)); }},  // 59
-    {{"同意好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveFriend(c.store, c.p, c.a, c.m)); }},  // 60
-    {{"拒绝好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectFriend(c.store, c.p, c.a, c.m)); }},  // 61
-    {{"删除好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(DeleteFriend(c.store, c.p, c.a, c.m)); }},  // 62
+    {{"同意好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveFriend(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 60
+    {{"拒绝好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(RejectFriend(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 61
+    {{"删除好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(DeleteFriend(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 62
     {{"赐修为"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantCultivation); }},  // 63
     {{"赐灵石"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantSpiritStones); }},  // 64
     {{"同舟共济"}, Match::kPrefix, [](CommandCall& c) { c.Reply(GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)); }},  // 65

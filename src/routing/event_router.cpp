@@ -1,5 +1,6 @@
 // Platform events: the welcome for a new friend and the compensation button. Every other
 // event, and every other button, is ignored without an answer.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -8,9 +9,9 @@
 #include "routing/outbox.h"
 #include "routing/router.h"
 #include "routing/save_command.h"
+#include "routing/sender_registration.h"
 #include "routing/welcome_settings.h"
 #include "store/player_files.h"
-#include "store/player_registry.h"
 
 namespace yx {
 
@@ -46,6 +47,24 @@ void SendWelcome(const RouteContext& ctx, const std::string& user) {
                               WelcomeKeyboardJson(ids.keyboardId));
 }
 
+// The claim of a registered user; `known` says whether he was registered before the press.
+void Claim(Store& store, const std::string& group, const std::string& p, bool known,
+           const std::string& interactionId, Outbox& outbox) {
+  if (!known) {
+    outbox.SendGroupText(group, std::string(kInitialisingText), "0");
+    store.Write(files::kPracticeCooldown, files::kPracticeCooldownSection, p, "0");
+  }
+  if (GrantCompensation(store, p)) {
+    outbox.AnswerInteraction(interactionId, kGranted);
+    outbox.SendGroupText(group, CompensationSuccessText(p), "0");
+  } else {
+    outbox.AnswerInteraction(interactionId, kClaimedBefore);
+  }
+  if (!SaveCommand(store, outbox)) {
+    outbox.SendGroupText(group, std::string(kSaveFailedText), "0");
+  }
+}
+
 // The button claim registers a user it has never seen, and says so in the group first. Its
 // group messages answer no chat message ("0") and carry no framing.
 void ClaimByButton(const RouteContext& ctx, const std::string& group, const std::string& user,
@@ -54,21 +73,9 @@ void ClaimByButton(const RouteContext& ctx, const std::string& group, const std:
   {
     Store store = ctx.store.Open();
     const bool known = store.ReadInt32(files::kIds, files::kIdSection, user) >= 1;
-    // As for messages: a user the registry cannot key is ignored, nothing written.
-    if (!RegisterPlayer(store, user)) return;
-    const std::string p = PlayerIdOf(store, user);
-    if (!known) {
-      outbox.SendGroupText(group, std::string(kInitialisingText), "0");
-      store.Write(files::kPracticeCooldown, files::kPracticeCooldownSection, p, "0");
-    }
-    if (GrantCompensation(store, p)) {
-      outbox.AnswerInteraction(interactionId, kGranted);
-      outbox.SendGroupText(group, CompensationSuccessText(p), "0");
-    } else {
-      outbox.AnswerInteraction(interactionId, kClaimedBefore);
-    }
-    if (!SaveCommand(store, outbox)) {
-      outbox.SendGroupText(group, std::string(kSaveFailedText), "0");
+    // As for messages: a user without a PlayerId is ignored, nothing written.
+    if (const std::optional<std::string> p = RegisterSender(store, user, outbox)) {
+      Claim(store, group, *p, known, interactionId, outbox);
     }
   }
   outbox.DeliverTo(ctx.host);

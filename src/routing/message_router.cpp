@@ -9,6 +9,7 @@
 #include "routing/outbox.h"
 #include "routing/router.h"
 #include "routing/save_command.h"
+#include "routing/sender_registration.h"
 #include "store/player_registry.h"
 
 namespace yx {
@@ -23,19 +24,19 @@ void RouteMessage(const RouteContext& ctx, ChatKind kind, const std::string& whe
   Chat chat(kind, where, messageId, outbox);
   {
     Store store = ctx.store.Open();
-    // A sender the registry cannot key (empty, or not storable as an INI key) would spend a
-    // new number on every message; such a message is dropped before anything is written.
-    if (!RegisterPlayer(store, user)) return;
-    const std::string p = PlayerIdOf(store, user);
-    const std::string m = PlayerIdOf(store, ctx.masterOpenId);
-    const std::optional<CommandMatch> match = FindCommand(NormaliseCommandText(text));
-    if (match) {
-      CommandCall call{store, p, m, match->argument, match->word, chat};
-      match->row->action(call);
+    // A sender without a PlayerId is dropped before anything is written.
+    const std::optional<std::string> p = RegisterSender(store, user, outbox);
+    if (p) {
+      const std::string m = PlayerIdOf(store, ctx.masterOpenId);
+      const std::optional<CommandMatch> match = FindCommand(NormaliseCommandText(text));
+      if (match) {
+        CommandCall call{store, *p, m, match->argument, match->word, chat};
+        match->row->action(call);
+      }
+      // Only a command is answered with the apology: a chat line that is no command (whose
+      // sender's registration could not be saved) stays unanswered, as it would otherwise.
+      if (!SaveCommand(store, outbox) && match) chat.Answer(kSaveFailedText);
     }
-    // Only a command is answered with the apology: a chat line that is no command (whose
-    // sender's registration could not be saved) stays unanswered, as it would otherwise.
-    if (!SaveCommand(store, outbox) && match) chat.Answer(kSaveFailedText);
   }
   outbox.DeliverTo(ctx.host);
 }

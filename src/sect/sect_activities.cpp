@@ -101,10 +101,11 @@ std::string SectCavePractice(Store& store, const std::string& player,
   const int64_t now = store.UnixTime();
   const int64_t last =
       store.ReadInt64(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player);
-  const int64_t readyAt = now - kCaveCooldownSeconds;
+  // Saturating, so that no stamp an operator may write can overflow the wait.
+  const int64_t readyAt = SaturatingSubtract(now, kCaveCooldownSeconds);
   if (last > readyAt) {
-    return "────────────\r\n┃当前还在冷却中\r\n┃还有" + std::to_string(last - readyAt) +
-           "秒\r\n────────────";
+    return "────────────\r\n┃当前还在冷却中\r\n┃还有" +
+           std::to_string(SaturatingSubtract(last, readyAt)) + "秒\r\n────────────";
   }
   const std::string sect = SectOf(store, player);
   const int64_t reward = RewardFor(kCaveReward, SectLevel(store, sect));

@@ -1,5 +1,7 @@
 #include "sect/sect_creation.h"
 
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "sect/sect_files.h"
@@ -37,10 +39,13 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
     return std::string(kTooFewStones);
   }
 
-  const std::string sect =
-      std::to_string(static_cast<int64_t>(store.ReadInt32(
-                         files::kSectInfo, files::kSectCountSection, files::kSectCountKey)) +
-                     1);
+  // Read as 64 bits: a 32-bit read would stop at the top and give its number again.
+  const int64_t count =
+      store.ReadInt64(files::kSectInfo, files::kSectCountSection, files::kSectCountKey);
+  if (count < 0 || count >= std::numeric_limits<int32_t>::max()) {
+    return std::string(kNoSectNumberLeft);
+  }
+  const std::string sect = std::to_string(count + 1);
   store.Write(files::kSectInfo, sect, files::kSectIdKey, sect);
   store.Write(files::kSectInfo, sect, files::kSectNameKey, sect_words::kDefaultName);
   store.Write(files::kSectInfo, sect, files::kSectDescriptionKey, sect_words::kDefaultDescription);

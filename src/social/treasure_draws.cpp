@@ -48,8 +48,8 @@ std::string PoolText(double value) {
 // Pays `share` of the pool's integer part and leaves the rest, fraction included.
 void PayPoolShare(Store& store, double share, Tallies& tallies) {
   const double coins = static_cast<double>(PoolCoins(store));
-  tallies.luckyCoins =
-      static_cast<int64_t>(static_cast<double>(tallies.luckyCoins) + coins * share);
+  // Saturating: at a pool near the 64-bit limit the double sum can round past it.
+  tallies.luckyCoins = SaturatingInt64(static_cast<double>(tallies.luckyCoins) + coins * share);
   store.Write(kPoolFile, kPoolSection, kPoolKey, PoolText(coins - coins * share));
 }
 
@@ -73,7 +73,7 @@ void DrawOnce(Store& store, Tallies& tallies) {
   StirGenerator(random);
   const int32_t roll = random.InRange(1, 10000);
   if (roll <= 5) {
-    tallies.luckyCoins += PoolCoins(store);
+    tallies.luckyCoins = SaturatingAdd(tallies.luckyCoins, PoolCoins(store));
     store.Write(kPoolFile, kPoolSection, kPoolKey, "0");
   } else if (roll <= 15) {
     PayPoolShare(store, 0.2, tallies);

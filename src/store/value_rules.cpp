@@ -39,13 +39,31 @@ int32_t ParseInt32(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::string IntegerText(double value) {
-  if (std::isnan(value)) return "0";
+int64_t SaturatingInt64(double value) {
+  if (std::isnan(value)) return 0;
   // 2^63 is exactly representable; every double below it converts without overflow.
   constexpr double kLimit = 9223372036854775808.0;
-  if (value >= kLimit) return std::to_string(std::numeric_limits<int64_t>::max());
-  if (value < -kLimit) return std::to_string(std::numeric_limits<int64_t>::min());
-  return std::to_string(static_cast<int64_t>(value));
+  if (value >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (value < -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
+std::string IntegerText(double value) { return std::to_string(SaturatingInt64(value)); }
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  if (b > 0 && a > kMax - b) return kMax;
+  if (b < 0 && a < kMin - b) return kMin;
+  return a + b;
+}
+
+int64_t SaturatingSubtract(int64_t a, int64_t b) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  if (b < 0 && a > kMax + b) return kMax;
+  if (b > 0 && a < kMin + b) return kMin;
+  return a - b;
 }
 
 std::string DigitsOnly(std::string_view text) {

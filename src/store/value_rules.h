@@ -14,9 +14,15 @@ namespace yx {
 int64_t ParseInt64(std::string_view text);
 int32_t ParseInt32(std::string_view text);
 
-// A value computed in double precision, written back as integer text (fraction dropped
-// toward zero; saturating at the 64-bit limits).
+// A value computed in double precision as a 64-bit number: fraction dropped toward zero,
+// saturating at the 64-bit limits, NaN as 0. IntegerText writes the same number as text.
+int64_t SaturatingInt64(double value);
 std::string IntegerText(double value);
+
+// a + b and a - b clamped to the 64-bit range: stored numbers may hold any 64-bit value, and
+// no step of the game's arithmetic on them may overflow.
+int64_t SaturatingAdd(int64_t a, int64_t b);
+int64_t SaturatingSubtract(int64_t a, int64_t b);
 
 inline constexpr std::string_view kTrue = "真";
 inline constexpr std::string_view kFalse = "假";
