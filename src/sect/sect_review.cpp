@@ -24,8 +24,8 @@ constexpr std::string_view kNameTooLong =
     "─────────────\r\n┃宗门名称长度不能超过6字\r\n─────────────";
 constexpr std::string_view kDescriptionEmpty =
     "─────────────\r\n┃宗门简介不能为空\r\n─────────────";
-// "|" and ":" separate the review list's entries, and control characters could split
-// lines of the list or of the INI files.
+// "|" and ":" separate the review list's entries, and control characters (DEL among them)
+// could split lines of the list or of the INI files, or hide in them.
 constexpr std::string_view kDescriptionForbidden =
     "─────────────\r\n┃宗门简介含有不允许的字符\r\n─────────────";
 constexpr std::string_view kRequested =
@@ -93,7 +93,7 @@ bool IsChineseIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
 
 bool HasForbiddenCharacter(std::string_view description) {
   return std::any_of(description.begin(), description.end(), [](char c) {
-    return c == '|' || c == ':' || static_cast<unsigned char>(c) < 32;
+    return c == '|' || c == ':' || static_cast<unsigned char>(c) < 32 || c == '\x7F';
   });
 }
 
