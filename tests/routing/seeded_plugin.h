@@ -1,7 +1,7 @@
 // The plug-in driven through its real exports on a data folder seeded with players, two sects,
-// pending requests and friends, for tests that throw hostile input at it. Every Send runs on a
+// pending requests and friends, for tests that throw hostile input at it. Every Play runs on a
 // fresh copy of the seed, so cases never see each other, and reports what the host received
-// and which INI files the message changed.
+// and which INI files the messages changed.
 //
 // The seed, made once by playing it through the exports on 2024-10-06 (each case runs on
 // 2024-10-07 12:00 with the generator's state 1 unless told otherwise):
@@ -44,7 +44,7 @@ inline constexpr LocalDateTime kCaseTime{2024, 10, 7, 12, 0, 0, 0};
 using FolderFiles = std::map<std::string, std::string>;
 
 struct Outcome {
-  std::vector<std::string> replies;  // group texts without the framing "\r\n", in order
+  std::vector<std::string> replies;  // group texts without a framing "\r\n", in order
   std::vector<std::string> direct;   // one-to-one texts, in order
   std::vector<std::string> logs;     // host log lines
   std::vector<FakeHostCall> calls;   // everything the host received
@@ -70,52 +70,51 @@ inline FolderFiles ReadFolderFiles(const std::string& root) {
   return files;
 }
 
+// One message or button press as the host delivers it; texts are GBK bytes exactly as given.
+struct Delivery {
+  enum Kind { kGroup, kDirect, kButton } kind;
+  std::string sender;
+  std::string text;  // the message, or the button's data
+};
+inline Delivery GroupMessage(std::string_view sender, std::string_view text) {
+  return {Delivery::kGroup, platform::Utf8ToGbk(sender), platform::Utf8ToGbk(text)};
+}
+inline Delivery DirectMessage(std::string_view sender, std::string_view text) {
+  return {Delivery::kDirect, platform::Utf8ToGbk(sender), platform::Utf8ToGbk(text)};
+}
+
+// A value set through the store before the messages, as an operator edits it by hand.
+struct Edit {
+  std::string_view file;
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 class SeededPlugin : public ::testing::Test {
  protected:
-  // A message to the group g1 from the sender (GBK bytes as given: the test says exactly what
-  // the host passes), on a fresh copy of the seed with `edits` (relative file, UTF-8 INI text
-  // appended as GBK) made first.
-  Outcome SendRaw(const std::string& senderGbk, const std::string& textGbk,
-                  const std::vector<std::pair<std::string, std::string>>& edits = {},
-                  uint32_t randomState = 1) {
-    return Run(edits, randomState,
-               [&] { onGroupMsg("", "g1", senderGbk.c_str(), "m1", textGbk.c_str(), "", ""); });
-  }
-  Outcome Send(const std::string& sender, const std::string& text,
-               const std::vector<std::pair<std::string, std::string>>& edits = {},
+  // The deliveries, in order, on a fresh copy of the seed with the edits made first; `changed`
+  // is measured from the folder as the edits left it.
+  Outcome Play(const std::vector<Delivery>& deliveries, const std::vector<Edit>& edits = {},
                uint32_t randomState = 1) {
-    return SendRaw(platform::Utf8ToGbk(sender), platform::Utf8ToGbk(text), edits, randomState);
-  }
-  Outcome SendDirectRaw(const std::string& senderGbk, const std::string& text) {
-    return Run({}, 1, [&] {
-      onFriendMsg("", senderGbk.c_str(), "m1", platform::Utf8ToGbk(text).c_str(), "", "", "");
-    });
-  }
-
-  const FolderFiles& Seed() {
-    static const FolderFiles seed = MakeSeed();
-    return seed;
-  }
-
- private:
-  template <typename Deliver>
-  Outcome Run(const std::vector<std::pair<std::string, std::string>>& edits, uint32_t randomState,
-              Deliver deliver) {
+    const FolderFiles& seed = Seed();
     TempDir dir;
-    for (const auto& [name, bytes] : Seed()) dir.WriteFile(std::string(kDataFolder) + name, bytes);
-    for (const auto& [name, text] : edits) {
-      const std::string relative = std::string(kDataFolder) + name;
-      dir.WriteFile(relative, dir.ReadFile(relative).value_or("") + platform::Utf8ToGbk(text));
-    }
+    for (const auto& [name, bytes] : seed) dir.WriteFile(std::string(kDataFolder) + name, bytes);
     Start(dir, kCaseTime);
+    {
+      Store store = IniStore::For(DataRoot()).Open();
+      for (const Edit& edit : edits) {
+        EXPECT_TRUE(store.Write(edit.file, edit.section, edit.key, edit.value)) << edit.key;
+      }
+      EXPECT_TRUE(store.Commit().ok);
+    }
+    const FolderFiles before = ReadFolderFiles(dir.PathOf(kDataFolder));
     host_.ClearCalls();
     Random::ThisThread().Seed(randomState);
-    deliver();
+    for (const Delivery& delivery : deliveries) Deliver(delivery);
     Outcome outcome = Collect();
     Stop();
     outcome.files = ReadFolderFiles(dir.PathOf(kDataFolder));
-    FolderFiles before = Seed();
-    for (const auto& [name, text] : edits) before[name] += platform::Utf8ToGbk(text);
     for (const auto& [name, bytes] : outcome.files) {
       auto it = before.find(name);
       if (it == before.end() || it->second != bytes) outcome.changed.push_back(name);
@@ -124,6 +123,31 @@ class SeededPlugin : public ::testing::Test {
       if (!outcome.files.contains(name)) outcome.changed.push_back(name);
     }
     return outcome;
+  }
+  // One group message (texts UTF-8).
+  Outcome Send(const std::string& sender, const std::string& text,
+               const std::vector<Edit>& edits = {}, uint32_t randomState = 1) {
+    return Play({GroupMessage(sender, text)}, edits, randomState);
+  }
+
+  const FolderFiles& Seed() {
+    static const FolderFiles seed = MakeSeed();
+    return seed;
+  }
+
+ private:
+  static void Deliver(const Delivery& d) {
+    switch (d.kind) {
+      case Delivery::kGroup:
+        onGroupMsg("", "g1", d.sender.c_str(), "m1", d.text.c_str(), "", "");
+        break;
+      case Delivery::kDirect:
+        onFriendMsg("", d.sender.c_str(), "m1", d.text.c_str(), "", "", "");
+        break;
+      case Delivery::kButton:
+        onEventMsg("", "INTERACTION_CREATE", "g1", d.sender.c_str(), "x1", d.text.c_str(), "");
+        break;
+    }
   }
 
   void Start(const TempDir& dir, LocalDateTime now) {
@@ -146,8 +170,8 @@ class SeededPlugin : public ::testing::Test {
     outcome.calls = host_.Calls();
     for (const FakeHostCall& call : outcome.calls) {
       if (call.function == "发送群消息") {
-        EXPECT_TRUE(call.args[1].starts_with("\r\n")) << call.args[1];
-        outcome.replies.push_back(call.args[1].substr(2));
+        const std::string& text = call.args[1];
+        outcome.replies.push_back(text.starts_with("\r\n") ? text.substr(2) : text);
       } else if (call.function == "发送单聊消息") {
         outcome.direct.push_back(call.args[1]);
       } else if (call.function == "输出日志") {
