@@ -73,7 +73,7 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
       IniStore store(seed.path());
       seed.MakeDirectory("修仙宗门");
       Store s = store.Open();
-      ASSERT_TRUE(RegisterPlayer(s, "open-1"));
+      ASSERT_EQ(RegisterPlayer(s, "open-1"), Registration::kRegistered);
       ASSERT_TRUE(s.Write("玩家灵石.ini", "灵石", "1", "1000000"));
       ASSERT_TRUE(s.Write("玩家修为.ini", "修为", "1", "1000"));
       ASSERT_TRUE(s.Commit().ok);
