@@ -64,6 +64,32 @@ TEST(ValueRulesTest, ArithmeticIsWrittenBackAsIntegerText) {
   EXPECT_EQ(IntegerText(9007199254740992.0), "9007199254740992");
 }
 
+TEST(ValueRulesTest, SaturatingArithmeticIsDefinedForEveryInput) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const struct {
+    int64_t a, b, sum, difference;
+  } cases[] = {
+      {5, 3, 8, 2},
+      {kMax, 1, kMax, kMax - 1},
+      {kMin, -1, kMin, kMin + 1},
+      {1728273600, kMin, kMin + 1728273600, kMax},
+      {299, 1728273600 - kMax, 299 + 1728273600 - kMax, kMax - 1728273600 + 299},
+      {kMax, kMin, -1, kMax},
+      {kMin, kMax, -1, kMin},
+      {0, kMin, kMin, kMax},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(SaturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+  }
+  EXPECT_EQ(SaturatingInt64(9223372036854775808.0), kMax);
+  EXPECT_EQ(SaturatingInt64(-9223372036854775808.0), kMin);
+  EXPECT_EQ(SaturatingInt64(-1e30), kMin);
+  EXPECT_EQ(SaturatingInt64(-7.9), -7);
+  EXPECT_EQ(SaturatingInt64(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
 TEST(ValueRulesTest, TruthIsEqualityWithZhen) {
   EXPECT_TRUE(IsTrue("真"));
   EXPECT_FALSE(IsTrue("假"));
