@@ -2,8 +2,8 @@
 // (a JSON object of function names and addresses) at Init; every operation looks its function
 // up by name on each call, converts the UTF-8 arguments to GBK (the user of a one-to-one send
 // back to exactly the sender's bytes, host/sender_id.h), calls it, and returns a UTF-8 copy of
-// the text the host gave back. A function missing from the table (or any function
-// before the table is loaded) is not called and yields the empty result.
+// the text the host gave back. A function missing from the table (or any function before the
+// table is loaded) is not called and yields the empty result.
 //
 // The address is the table's integer cut to the pointer width: the low 32 bits on the Win32
 // build, the whole number on a 64-bit build. Host functions take `const char*` GBK texts and
