@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,22 +47,15 @@ struct Outcome {
   std::vector<FakeHostCall> calls;   // everything the host received
   FolderFiles files;                 // the folder afterwards
   std::vector<std::string> changed;  // files that differ from the seed (added, changed, removed)
-  bool operator==(const Outcome& other) const {
-    return replies == other.replies && direct == other.direct && logs == other.logs &&
-           files == other.files;
-  }
 };
 
-inline FolderFiles ReadFolderFiles(const std::string& root) {
+// The INI files of the data folder in `dir` (the journal and other files left out).
+inline FolderFiles DataFiles(const TempDir& dir) {
   FolderFiles files;
-  const std::filesystem::path base = Utf8Path(root);
-  if (!std::filesystem::exists(base)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".ini") continue;
-    const std::u8string name = std::filesystem::relative(entry.path(), base).generic_u8string();
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::string(name.begin(), name.end())] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  for (auto& [name, bytes] : dir.Files()) {
+    if (name.starts_with(kDataFolder) && name.ends_with(".ini")) {
+      files[name.substr(kDataFolder.size())] = std::move(bytes);
+    }
   }
   return files;
 }
@@ -108,13 +98,13 @@ class SeededPlugin : public ::testing::Test {
       }
       EXPECT_TRUE(store.Commit().ok);
     }
-    const FolderFiles before = ReadFolderFiles(dir.PathOf(kDataFolder));
+    const FolderFiles before = DataFiles(dir);
     host_.ClearCalls();
     Random::ThisThread().Seed(randomState);
     for (const Delivery& delivery : deliveries) Deliver(delivery);
     Outcome outcome = Collect();
     Stop();
-    outcome.files = ReadFolderFiles(dir.PathOf(kDataFolder));
+    outcome.files = DataFiles(dir);
     for (const auto& [name, bytes] : outcome.files) {
       auto it = before.find(name);
       if (it == before.end() || it->second != bytes) outcome.changed.push_back(name);
@@ -210,7 +200,7 @@ class SeededPlugin : public ::testing::Test {
     const std::vector<FakeHostCall> calls = host_.Calls();
     EXPECT_EQ(calls.size(), std::size(steps));
     Stop();
-    FolderFiles seed = ReadFolderFiles(dir.PathOf(kDataFolder));
+    FolderFiles seed = DataFiles(dir);
     EXPECT_EQ(seed.at("修仙宗门/宗门成员.ini"),
               platform::Utf8ToGbk("[1]\r\n宗门成员=|2|3|\r\n[2]\r\n宗门成员=|6|7|\r\n"));
     return seed;
