@@ -41,9 +41,10 @@ struct FilePatch {
   std::string_view bytes;
 };
 // Writes each patch at its offset of the existing file (an offset at its end appends), then
-// cuts the file to `size` bytes. False when the file cannot be opened for writing (missing, or
-// held open by another program that shares no writing) or a write fails part way.
-bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches, uint64_t size);
+// cuts the file to `cutTo` bytes when given. False when the file cannot be opened for writing
+// (missing, or held open by another program that shares no writing) or a write fails.
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches,
+               std::optional<uint64_t> cutTo);
 // Forces the file's data to disk (fdatasync / FlushFileBuffers).
 bool SyncFile(const std::string& path);
 // Appends `bytes` to the file, creating it when missing, and forces them to disk before it
@@ -68,7 +69,7 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
 struct FileStamp {
   uint64_t size = 0;
   int64_t modifiedNanoseconds = 0;
-  uint64_t identity = 0;  // inode / file index
+  uint64_t identity = 0;  // inode; on Windows the creation time, new for a file put in place
   bool operator==(const FileStamp&) const = default;
 };
 std::optional<FileStamp> StatFile(const std::string& path);

@@ -176,12 +176,13 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
     std::vector<platform::FilePatch> patches;
     patches.reserve(plan.patches.size() + 1);
     for (const IniPlan::Patch& patch : plan.patches) patches.push_back({patch.offset, patch.bytes});
-    uint64_t size = entry.file.bytes().size();
+    std::optional<uint64_t> cutTo;  // only a tail shorter than what it replaces
     if (plan.tail) {
       patches.push_back({plan.tailOffset, plan.bytes});
-      size = plan.tailOffset + plan.bytes.size();
+      const uint64_t size = plan.tailOffset + plan.bytes.size();
+      if (size < entry.file.bytes().size()) cutTo = size;
     }
-    written = Step("patch", name) && platform::PatchFile(path, patches, size);
+    written = Step("patch", name) && platform::PatchFile(path, patches, cutTo);
   }
   if (!entry.file.Apply(std::move(plan))) return;  // planned within the size limit: never
   if (!inPlace) {

@@ -284,7 +284,11 @@ TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
     test::TempDir folder;
     folder.WriteFile("f.ini", head + filler + end);
     IniStore store(folder.path());
-    const uint64_t identity = platform::StatFile(folder.PathOf("f.ini"))->identity;
+    std::string writes;  // how the file was written: "patch" in place, "replace" whole
+    store.SetStepHook([&writes](std::string_view step, const std::string& file) {
+      if (file == "f.ini" && (step == "patch" || step == "replace")) writes += step;
+      return true;
+    });
     {
       Store s = store.Open();
       if (c.value) {
@@ -297,7 +301,7 @@ TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
       EXPECT_EQ(s.Read("f.ini", "b", "y"), "2");
     }
     EXPECT_EQ(folder.ReadFile("f.ini"), c.after);
-    EXPECT_EQ(platform::StatFile(folder.PathOf("f.ini"))->identity == identity, c.inPlace);
+    EXPECT_EQ(writes, c.inPlace ? "patch" : "replace");
   }
 }
 

@@ -36,14 +36,15 @@ bool CloseAfter(int fd, bool ok) { return ::close(fd) == 0 && ok; }
 
 }  // namespace
 
-bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches, uint64_t size) {
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches,
+               std::optional<uint64_t> cutTo) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   for (const FilePatch& patch : patches) {
     if (!(ok = WriteAllAt(fd, patch.bytes, patch.offset))) break;
   }
-  ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  if (ok && cutTo) ok = ::ftruncate(fd, static_cast<off_t>(*cutTo)) == 0;
   return CloseAfter(fd, ok);
 }
 

@@ -55,14 +55,15 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches, uint64_t size) {
+bool PatchFile(const std::string& path, const std::vector<FilePatch>& patches,
+               std::optional<uint64_t> cutTo) {
   Handle file(OpenForWriting(path, GENERIC_WRITE, OPEN_EXISTING));
   if (!file.valid()) return false;
   bool ok = true;
   for (const FilePatch& patch : patches) {
     if (!(ok = WriteAllAt(file.get(), patch.bytes, patch.offset))) break;
   }
-  ok = ok && SetSize(file.get(), size);
+  if (ok && cutTo) ok = SetSize(file.get(), *cutTo);
   return file.Close() && ok;
 }
 

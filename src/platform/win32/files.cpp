@@ -92,20 +92,20 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
 }
 
 std::optional<FileStamp> StatFile(const std::string& path) {
-  // Attribute access only, sharing everything: the stamp must never block a writer.
-  Handle file(::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, /*hTemplateFile=*/nullptr));
-  if (!file.valid()) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  // One attribute query, no handle: opening the file for its index costs a command more than
+  // the rest of its work under Wine. The creation time stands in for the identity: a file put
+  // in place of another (as editors save) was created anew.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  auto ticks = [](const FILETIME& time) {  // 100-nanosecond units
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
   FileStamp stamp;
-  stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  uint64_t ticks = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                   info.ftLastWriteTime.dwLowDateTime;  // 100-nanosecond units
-  stamp.modifiedNanoseconds = static_cast<int64_t>(ticks) * 100;
-  stamp.identity = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.modifiedNanoseconds = static_cast<int64_t>(ticks(data.ftLastWriteTime)) * 100;
+  stamp.identity = ticks(data.ftCreationTime);
   return stamp;
 }
 
