@@ -1,8 +1,10 @@
 #include "cultivation/one_key_breakthrough.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "cultivation/binomial_draw.h"
 #include "cultivation/breakthrough_replies.h"
 #include "cultivation/path_prompt.h"
 #include "cultivation/player_state.h"
@@ -38,6 +40,23 @@ std::string Counts(int64_t attempts, int64_t failures, int64_t lost) {
          kFailedCount + std::to_string(failures) + kLostPoints + std::to_string(lost) + kSummaryEnd;
 }
 
+// How many attempts in a row the loop below is sure to make from this balance and layer,
+// whatever their outcomes: before each of them the balance still holds the cost, and the layer
+// is below the largest the realm file holds. The cost rises by 3000 a layer (or stays at 300 below
+// layer 0) while a failure takes 300, so the tightest cases are all failures (the balance falls
+// most) and all successes (the cost rises most).
+int64_t SureAttempts(int64_t points, int32_t realm) {
+  if (points < UnlimitedStepCost(realm) || realm == kLastStorableRealm) return 0;
+  const int64_t failuresPaid = (points - UnlimitedStepCost(realm)) / kUnlimitedPenalty;
+  // The highest layer whose cost the untouched balance holds.
+  const int64_t layersPaid = 999 + points / 3000 - realm;
+  const int64_t layersStorable = int64_t{kLastStorableRealm} - 1 - realm;
+  return 1 + std::min({failuresPaid, layersPaid, layersStorable});
+}
+
+// Attempts below this many are rolled one by one; above it the run is drawn at once.
+constexpr int64_t kFewestDrawnAtOnce = 16;
+
 std::string UnlimitedOneKey(Store& store, const std::string& player) {
   int64_t points = PointsOf(store, player);
   int32_t realm = RealmIndexOf(store, player);
@@ -45,6 +64,18 @@ std::string UnlimitedOneKey(Store& store, const std::string& player) {
   int64_t failures = 0;
   Random& random = store.random();
   for (;;) {
+    // A run that cannot reach the end has the same outcome in distribution as its rolls one by
+    // one (each independent at the announced chance): successes drawn binomially at once. So
+    // a balance of 10^13 (billions of attempts) answers as quickly as a small one.
+    const int64_t sure = SureAttempts(points, realm);
+    if (sure >= kFewestDrawnAtOnce) {
+      const int64_t successes = DrawSuccesses(random, sure, kUnlimitedRate);
+      realm = static_cast<int32_t>(realm + successes);
+      points -= (sure - successes) * kUnlimitedPenalty;
+      failures += sure - successes;
+      attempts += sure;
+      continue;
+    }
     random.SelfReseed();
     // The layer also ends at the largest index the realm file holds.
     if (points < UnlimitedStepCost(realm) || realm == kLastStorableRealm) break;

@@ -3,6 +3,7 @@
 // step; the demon branch copies the immortal branch 147 places higher under its own names.
 #include "ladder/realm_ladder.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -166,7 +167,9 @@ bool InTribulation(int32_t realm) { return realm >= 41 && realm <= 52; }
 bool AtImmortalSummit(int32_t realm) { return realm >= 155 && realm <= 199; }
 bool AtDemonSummit(int32_t realm) { return realm >= 302; }
 
-int64_t UnlimitedStepCost(int32_t realm) { return (static_cast<int64_t>(realm) - 999) * 3000; }
+int64_t UnlimitedStepCost(int32_t realm) {
+  return std::max((static_cast<int64_t>(realm) - 999) * 3000, kUnlimitedPenalty);
+}
 
 std::optional<std::string> RealmDisplay(std::string_view realmEntry, std::string_view path) {
   if (realmEntry.empty()) return std::nullopt;

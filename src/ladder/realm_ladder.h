@@ -16,15 +16,18 @@ int64_t StepCost(int32_t index);
 int32_t StepRate(int32_t index);
 int32_t StepPenalty(int32_t index);
 
-bool InTribulation(int32_t realm);      // 41 .. 52
-bool AtImmortalSummit(int32_t realm);   // 155 .. 199
-bool AtDemonSummit(int32_t realm);      // 302 and above
+bool InTribulation(int32_t realm);     // 41 .. 52
+bool AtImmortalSummit(int32_t realm);  // 155 .. 199
+bool AtDemonSummit(int32_t realm);     // 302 and above
 
 // The unlimited path: RealmIndex 1000 + layer.
 inline constexpr int32_t kUnlimitedBase = 1000;
 inline constexpr int32_t kUnlimitedRate = 60;
 inline constexpr int64_t kUnlimitedPenalty = 300;
-int64_t UnlimitedStepCost(int32_t realm);  // (realm - 999) * 3000
+// (realm - 999) * 3000: what the balance must hold to roll for the next layer. A layer below 0
+// (only a hand edit stores one) would cost 0 or less there; it costs the 300 a failure takes
+// instead, so that no roll is made whose failure the balance cannot pay.
+int64_t UnlimitedStepCost(int32_t realm);
 
 inline constexpr std::string_view kNormalPath = "正常练气";
 inline constexpr std::string_view kUnlimitedPath = "无限练气";

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "breakthrough_refusals.h"
+#include "chi_square.h"
 #include "cultivation_fixture.h"
 #include "store/value_rules.h"
 
@@ -111,6 +116,145 @@ TEST_F(OneKeyBreakthroughTest, UnlimitedLongRunKeepsTheAnnouncedChance) {
   const double attempts = static_cast<double>(c.successes + c.failures);
   EXPECT_GT(attempts, 100000);
   EXPECT_NEAR(c.successes / attempts, 0.6, 0.005);
+}
+
+// The chance of each way the unlimited loop can end, as the rolls one by one give it: every
+// roll independent, a success at 60 %, a failure taking 300; the loop ends when the balance no
+// longer holds the layer's cost, (layer + 1) x 3000 and at least 300. Keyed by (successes,
+// failures).
+std::map<std::pair<int64_t, int64_t>, double> RollByRollEnds(int64_t points, int64_t realm) {
+  const auto cost = [](int64_t r) { return std::max<int64_t>((r - 999) * 3000, 300); };
+  std::map<std::pair<int64_t, int64_t>, double> ends;
+  std::vector<double> reached{1.0};  // by successes, after every run of `made` attempts
+  for (int64_t made = 0;; ++made) {
+    std::vector<double> next(reached.size() + 1, 0.0);
+    bool goesOn = false;
+    for (int64_t s = 0; s < static_cast<int64_t>(reached.size()); ++s) {
+      const double chance = reached[s];
+      if (chance == 0) continue;
+      const int64_t f = made - s;
+      if (points - 300 * f < cost(realm + s)) {
+        ends[{s, f}] += chance;
+        continue;
+      }
+      next[s + 1] += 0.6 * chance;
+      next[s] += 0.4 * chance;
+      goesOn = true;
+    }
+    if (!goesOn) return ends;
+    reached.swap(next);
+  }
+}
+
+// Long runs are drawn at once; the outcomes must be those of the rolls one by one, in their
+// distribution (the exact sequence of the generator is not kept: the rolls it would have made
+// are never made). Also below layer 0, where the cost stays 300 until layer 0 is reached.
+TEST_F(OneKeyBreakthroughTest, UnlimitedDrawnRunsEndAsTheRollsOneByOneWould) {
+  struct Case {
+    int64_t points;
+    int32_t realm;
+  };
+  constexpr int kRuns = 3000;
+  for (const Case& c : {Case{600'000, 1000}, Case{400'000, 900}}) {
+    SCOPED_TRACE(c.points);
+    SetPlayer("1", "无限练气", std::to_string(c.realm), std::to_string(c.points));
+    std::vector<int64_t> successes;
+    std::vector<int64_t> failures;
+    {
+      Store store = data_.Open();
+      for (int run = 0; run < kRuns; ++run) {
+        store.Write(files::kRealm, files::kRealmSection, "1", std::to_string(c.realm));
+        store.Write(files::kCultivation, files::kCultivationSection, "1", std::to_string(c.points));
+        Random::ThisThread().Seed(static_cast<uint32_t>(run) * 2654435761u + 1);
+        const std::string reply = OneKeyBreakthrough(store, "1", "");
+        const int64_t realm = store.ReadInt64(files::kRealm, files::kRealmSection, "1");
+        const int64_t points =
+            store.ReadInt64(files::kCultivation, files::kCultivationSection, "1");
+        const Counts counts{realm - c.realm, (c.points - points) / 300, c.points - points};
+        // The reply counts what was written.
+        ASSERT_EQ(reply,
+                  UnlimitedSummary(realm - 1000,
+                                   std::max<int64_t>((realm - 999) * 3000, 300) - points, counts));
+        ASSERT_GE(points, 0);
+        successes.push_back(counts.successes);
+        failures.push_back(counts.failures);
+      }
+    }
+    const auto ends = RollByRollEnds(c.points, c.realm);
+    std::map<int64_t, double> bySuccesses;
+    std::map<int64_t, double> byFailures;
+    for (const auto& [end, chance] : ends) {
+      bySuccesses[end.first] += chance;
+      byFailures[end.second] += chance;
+    }
+    const auto chanceIn = [](const std::map<int64_t, double>& marginal) {
+      return [&marginal](int64_t k) {
+        const auto at = marginal.find(k);
+        return at == marginal.end() ? 0.0 : at->second;
+      };
+    };
+    for (const auto* marginal : {&bySuccesses, &byFailures}) {
+      const std::vector<int64_t>& samples = marginal == &bySuccesses ? successes : failures;
+      const test::ChiSquareResult fit = test::ChiSquare(
+          samples, marginal->begin()->first, marginal->rbegin()->first, chanceIn(*marginal));
+      EXPECT_LT(fit.statistic, fit.bound)
+          << (marginal == &bySuccesses ? "successes" : "failures") << ", " << fit.bins << " bins";
+    }
+  }
+}
+
+// Balances only the master's grant can give: billions of attempts, and the layer stops at the
+// largest index the realm file holds, with the balance that is left (a failure per 300 lost).
+TEST_F(OneKeyBreakthroughTest, UnlimitedHugeBalanceEndsAtTheLargestStorableLayer) {
+  constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int64_t points;
+    const char* realm;
+  };
+  for (const Case& c :
+       {Case{10'000'000'000'000, "1000"}, Case{std::numeric_limits<int64_t>::max(), "1000"},
+        Case{10'000'000'000'000, "-2147483648"}}) {
+    SCOPED_TRACE(c.realm + std::string(" ") + std::to_string(c.points));
+    SetPlayer("1", "无限练气", c.realm, std::to_string(c.points));
+    Random::ThisThread().Seed(7);
+    const std::string reply = OneKey();
+    EXPECT_EQ(RealmNow(), kTop);
+    const int64_t successes = kTop - ParseInt64(c.realm);
+    // The balance is written in double precision, so the largest one comes back rounded.
+    const double lost = static_cast<double>(c.points) - static_cast<double>(PointsNow());
+    const auto failures = static_cast<int64_t>(lost / 300 + 0.5);
+    // Failures before the successes run out: negative binomial, mean 2/3 of the successes.
+    const double expected = successes / 1.5;
+    EXPECT_NEAR(static_cast<double>(failures), expected, 6 * std::sqrt(expected / 0.6));
+    if (c.points == 10'000'000'000'000) {
+      EXPECT_EQ(reply, UnlimitedSummary(kTop - 1000, (kTop - 999) * 3000 - PointsNow(),
+                                        {successes, failures, failures * 300}));
+    }
+  }
+}
+
+// Below layer 0 (a hand edit) the cost would be 0 or less; a roll still needs the 300 its
+// failure takes, so the balance never goes below 0 and the loop ends at once.
+TEST_F(OneKeyBreakthroughTest, UnlimitedBelowLayerZeroNeverTakesTheBalanceBelowZero) {
+  for (const char* realm : {"999", "0", "-2147483648"}) {
+    SCOPED_TRACE(realm);
+    SetPlayer("1", "无限练气", realm, "299");
+    EXPECT_EQ(OneKey(), Shortfall("1"));
+    EXPECT_EQ(Cultivation("1"), "299");
+    EXPECT_EQ(Realm("1"), realm);
+
+    // 1000 points pay three failures; far below layer 0 the cost stays 300 whatever the
+    // successes, so exactly 100 are left. At 999 a success ends the loop (layer 0 costs 3000).
+    SetPlayer("1", "无限练气", realm, "1000");
+    Random::ThisThread().Seed(3);
+    OneKey();
+    const int64_t left = PointsNow();
+    EXPECT_GE(left, 100);
+    EXPECT_EQ((1000 - left) % 300, 0);
+    if (std::string(realm) != "999") {
+      EXPECT_EQ(left, 100);
+    }
+  }
 }
 
 TEST_F(OneKeyBreakthroughTest, NormalRefusalsWriteNothing) {

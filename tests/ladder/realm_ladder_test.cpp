@@ -91,9 +91,23 @@ TEST(RealmLadderTest, Ranges) {
   }
 }
 
+// A breakthrough rolls only when the balance holds the step's cost, so a failure can never take
+// the balance below 0 as long as no step costs less than it takes.
+TEST(RealmLadderTest, NoStepCostsLessThanItsFailureTakes) {
+  for (int32_t index = -2; index <= 600; ++index) {
+    EXPECT_GE(StepCost(index), StepPenalty(index)) << index;
+  }
+  for (int32_t index : {-2147483647 - 1, 2147483647}) {
+    EXPECT_GE(StepCost(index), StepPenalty(index)) << index;
+  }
+}
+
 TEST(RealmLadderTest, UnlimitedScale) {
   EXPECT_EQ(UnlimitedStepCost(1000), 3000);
   EXPECT_EQ(UnlimitedStepCost(1005), 6 * 3000);
+  EXPECT_EQ(UnlimitedStepCost(2147483647), (2147483647LL - 999) * 3000);
+  // Below layer 0 a roll still needs what its failure takes.
+  for (int32_t realm : {999, 0, -2147483647 - 1}) EXPECT_EQ(UnlimitedStepCost(realm), 300) << realm;
 }
 
 TEST(RealmLadderTest, RealmDisplay) {
