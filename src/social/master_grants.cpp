@@ -1,10 +1,13 @@
 #include "social/master_grants.h"
 
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "social/registered_players.h"
 #include "store/player_files.h"
 #include "store/player_registry.h"
+#include "store/value_rules.h"
 
 namespace yx {
 namespace {
@@ -50,10 +53,22 @@ std::string GrantSpiritStones(Store& store, const std::string& target, int64_t a
 std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,
                              const std::string& master) {
   if (!IsMaster(player, master)) return std::string(kNoRight);
+  // The players 1 .. 当前ID数 that exist: those with a balance, and those registered without
+  // one (who get an entry, as a grant to one player gives it). A number nobody holds gets
+  // nothing, so a hand-raised counter costs no more than the true one.
   const int32_t count = RegisteredPlayerCount(store);
-  for (int32_t id = 1; id <= count; ++id) {
-    store.AddNumber(files::kStones, files::kStonesSection, std::to_string(id),
-                    static_cast<double>(amount));
+  std::map<int32_t, int64_t> balances;
+  store.ForEachEntry(files::kStones, files::kStonesSection,
+                     [&](std::string_view key, std::string_view value) {
+                       if (const std::optional<int32_t> id = PlayerNumber(key, count)) {
+                         balances.emplace(*id, ParseInt64(value));
+                       }
+                     });
+  for (const int32_t id : RegisteredPlayers(store, count)) balances.emplace(id, 0);
+  // In ascending PlayerId, so the new entries follow in that order.
+  for (const auto& [id, balance] : balances) {
+    store.WriteNumber(files::kStones, files::kStonesSection, std::to_string(id),
+                      static_cast<double>(balance) + static_cast<double>(amount));
   }
   return (amount < 0 ? "已给所有玩家扣除" : "已给所有玩家发放") + Magnitude(amount) + "灵石";
 }

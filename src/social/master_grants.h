@@ -22,7 +22,9 @@ std::string GrantCultivation(Store& store, const std::string& target, int64_t am
                              const std::string& player, const std::string& master);
 std::string GrantSpiritStones(Store& store, const std::string& target, int64_t amount,
                               const std::string& player, const std::string& master);
-// Writes every player's balance, a missing one included (amount 0 turns it into "0").
+// Writes the balance of every player 1 .. 当前ID数 that exists: each entry of 玩家灵石, and each
+// PlayerId that 修仙ID.ini registers but that has no balance yet (amount 0 turns it into "0").
+// Numbers that no player holds get no entry.
 std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,
                              const std::string& master);
 

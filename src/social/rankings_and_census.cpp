@@ -1,13 +1,16 @@
 #include "social/rankings_and_census.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ladder/realm_ladder.h"
 #include "social/registered_players.h"
 #include "store/player_files.h"
+#include "store/value_rules.h"
 
 namespace yx {
 namespace {
@@ -20,20 +23,39 @@ struct Ranked {
   int32_t id;
 };
 
-// The top of all registered players by one property-layout value. Players are visited in
-// ascending PlayerId and a newcomer goes behind every kept entry of equal value, so ties keep
-// ascending PlayerId order; the kept list never exceeds ten, so the walk stays linear.
+// Rank order: value descending, equal values in ascending PlayerId.
+bool RanksBefore(const Ranked& a, const Ranked& b) {
+  return a.value != b.value ? a.value > b.value : a.id < b.id;
+}
+
+// The top ten of the players 1 .. 当前ID数 by one property-layout value, a player without an
+// entry counting as 0. Only the entries are visited; of the players without one, only the ten
+// lowest PlayerIds can rank (they tie at 0, and ties go by PlayerId), so the walk over the
+// missing numbers stops there, however high the counter.
 std::vector<Ranked> TopPlayers(Store& store, std::string_view file, std::string_view section) {
   std::vector<Ranked> top;
   top.reserve(kRankedPlayers + 1);
-  const int32_t count = RegisteredPlayerCount(store);
-  for (int32_t id = 1; id <= count; ++id) {
-    const int64_t value = store.ReadInt64(file, section, std::to_string(id));
-    if (top.size() == kRankedPlayers && value <= top.back().value) continue;
-    size_t place = top.size();
-    while (place > 0 && top[place - 1].value < value) --place;
-    top.insert(top.begin() + static_cast<std::ptrdiff_t>(place), Ranked{value, id});
+  const auto consider = [&top](Ranked candidate) {
+    if (top.size() == kRankedPlayers && !RanksBefore(candidate, top.back())) return;
+    top.insert(std::upper_bound(top.begin(), top.end(), candidate, RanksBefore), candidate);
     if (top.size() > kRankedPlayers) top.pop_back();
+  };
+  const int32_t count = RegisteredPlayerCount(store);
+  std::vector<int32_t> withEntry;
+  store.ForEachEntry(file, section, [&](std::string_view key, std::string_view value) {
+    const std::optional<int32_t> id = PlayerNumber(key, count);
+    if (!id) return;
+    withEntry.push_back(*id);
+    consider({ParseInt64(value), *id});
+  });
+  std::sort(withEntry.begin(), withEntry.end());
+  size_t next = 0;
+  size_t missing = 0;
+  for (int64_t id = 1; id <= count && missing < kRankedPlayers; ++id) {
+    while (next < withEntry.size() && withEntry[next] < id) ++next;
+    if (next < withEntry.size() && withEntry[next] == id) continue;
+    consider({0, static_cast<int32_t>(id)});
+    ++missing;
   }
   return top;
 }
@@ -67,11 +89,13 @@ std::string ReportCensus(Store& store) {
   const int32_t count = RegisteredPlayerCount(store);
   int64_t normal = 0;
   int64_t unlimited = 0;
-  for (int32_t id = 1; id <= count; ++id) {
-    const std::string path = store.Read(files::kPathChoice, std::to_string(id), kPathKey);
-    if (path == kNormalPath) ++normal;
-    if (path == kUnlimitedPath) ++unlimited;
-  }
+  store.ForEachSection(files::kPathChoice, kPathKey,
+                       [&](std::string_view section, std::optional<std::string_view> path) {
+                         if (!path || !PlayerNumber(section, count)) return;
+                         if (*path == kNormalPath) ++normal;
+                         if (*path == kUnlimitedPath) ++unlimited;
+                       });
+  // Everyone else among 1 .. 当前ID数, an id without any entry included, has chosen no path.
   const int64_t none = static_cast<int64_t>(count) - normal - unlimited;
   return "────────────\r\n┃当前修仙者人数：" + countText + "\r\n────────────\r\n┃有" +
          std::to_string(normal) + "人选择了正常练气\r\n┃有" + std::to_string(unlimited) +

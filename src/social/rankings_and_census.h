@@ -1,6 +1,7 @@
 // The top-ten lists by cultivation (修为榜) and spirit stones (灵石榜), and the census of
-// players and their chosen cultivation paths. Each visits every registered PlayerId once per
-// command, so its cost grows linearly with the number of players.
+// players and their chosen cultivation paths, over the players 1 .. 当前ID数. Each scans the
+// entries its file holds once per command, so its cost grows with the players that have entries,
+// never with the counter: the numbers without an entry are accounted for all at once.
 #pragma once
 
 #include <string>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/platform.h"
 #include "social/social_fixture.h"
 
 namespace yx {
@@ -28,11 +30,13 @@ TEST_F(GrantsTest, GrantsToOnePlayer) {
            Case{false, "5", 1000, "2", "1", kNoRight, "7000", "7000"},
            Case{false, "5", 1000, "", "", kNoRight, "7000", "7000"},
            Case{false, "5", -300, "1", "1",
-                "──────────────\r\n┃已给ID：5\r\n┃扣除了300点修为\r\n──────────────", "200", "-100"},
+                "──────────────\r\n┃已给ID：5\r\n┃扣除了300点修为\r\n──────────────", "200",
+                "-100"},
            Case{false, "5", 0, "1", "1",
                 "──────────────\r\n┃已给ID：5\r\n┃增加了0点修为\r\n──────────────", "200", "200"},
            Case{true, "5", 1000, "1", "1",
-                "──────────────\r\n┃已给ID：5\r\n┃增加了1000个灵石\r\n──────────────", "20", "1020"},
+                "──────────────\r\n┃已给ID：5\r\n┃增加了1000个灵石\r\n──────────────", "20",
+                "1020"},
            Case{true, "8", 1000, "1", "1",
                 "──────────────\r\n┃已给ID：8\r\n┃增加了1000个灵石\r\n──────────────", "", "1000"},
        }) {
@@ -61,23 +65,40 @@ TEST_F(GrantsTest, UnstorableTargetGetsTheFormatAndChangesNothing) {
   EXPECT_FALSE(dir_.Exists("玩家灵石.ini"));
 }
 
-TEST_F(GrantsTest, GrantToAllWritesEveryRegisteredPlayer) {
-  SetPlayerCount("3");
+// The players that exist are those with a balance and those the registry knows; a number in
+// 1 .. 当前ID数 that neither holds (4 here, or any number up to a raised counter) gets nothing.
+TEST_F(GrantsTest, GrantToAllWritesEveryPlayerThatExists) {
+  SetPlayerCount("5");
   SetStones("1", "10");
   SetStones("3", "-4");
+  SetStones("6", "1");  // beyond the counter: not a player
+  for (const auto& [openId, id] :
+       {std::pair{"boss", "1"}, {"u2", "2"}, {"u5", "5"}, {"u7", "07"}}) {
+    Set(files::kIds, files::kIdSection, openId, id);
+  }
   EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 500, "2", "1"); }), kNoRight);
   EXPECT_FALSE(Has(files::kStones, files::kStonesSection, "2"));
 
-  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 0, "1", "1"); }), "已给所有玩家发放0灵石");
+  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 0, "1", "1"); }),
+            "已给所有玩家发放0灵石");
   EXPECT_EQ(Stones("1"), "10");
   EXPECT_EQ(Stones("2"), "0");
   EXPECT_EQ(Stones("3"), "-4");
+  EXPECT_EQ(Stones("5"), "0");
 
-  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, -6, "1", "1"); }), "已给所有玩家扣除6灵石");
+  EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, -6, "1", "1"); }),
+            "已给所有玩家扣除6灵石");
   EXPECT_EQ(Stones("1"), "4");
   EXPECT_EQ(Stones("2"), "-6");
   EXPECT_EQ(Stones("3"), "-10");
-  EXPECT_FALSE(Has(files::kStones, files::kStonesSection, "4"));
+  EXPECT_EQ(Stones("5"), "-6");
+  EXPECT_EQ(Stones("6"), "1");
+  for (const char* nobody : {"4", "7", "07"}) {
+    EXPECT_FALSE(Has(files::kStones, files::kStonesSection, nobody)) << nobody;
+  }
+  // The new entries follow the file's own, in ascending PlayerId.
+  EXPECT_EQ(dir_.ReadFile("玩家灵石.ini"),
+            platform::Utf8ToGbk("[灵石]\r\n1=4\r\n3=-10\r\n6=1\r\n2=-6\r\n5=-6\r\n"));
 }
 
 }  // namespace
