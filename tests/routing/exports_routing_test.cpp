@@ -12,10 +12,9 @@
 #include "host/plugin_state.h"
 #include "platform/platform.h"
 #include "routing/expected_replies.h"
+#include "routing/plugin_fixture.h"
 #include "store/player_files.h"
 #include "store/store.h"
-#include "support/fake_host.h"
-#include "support/temp_dir.h"
 
 namespace yx {
 namespace {
@@ -46,61 +45,7 @@ FakeHostCall Answer(std::string interactionId, int code) {
   return Call("回应互动事件", {std::move(interactionId), std::to_string(code)});
 }
 
-class RoutingThroughExports : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetRunDirectory(dir_.path());
-    const std::string table = host_.FunctionTableGbk();
-    char name[kHostBufferSize];
-    char description[kHostBufferSize];
-    ASSERT_EQ(Init(name, description, table.c_str()), 1);
-    Enable();
-  }
-  void TearDown() override {
-    IniStore::For(DataRoot()).SetWriteFault(nullptr);
-    Disable();
-    Uninit();
-    SetRunDirectory("");
-  }
-
-  void Group(const std::string& user, const std::string& text, const std::string& id = "m1") {
-    EXPECT_EQ(
-        onGroupMsg("", "g1", Utf8ToGbk(user).c_str(), id.c_str(), Utf8ToGbk(text).c_str(), "", ""),
-        0);
-  }
-  void Direct(const std::string& user, const std::string& text, const std::string& id = "m1") {
-    EXPECT_EQ(
-        onFriendMsg("", Utf8ToGbk(user).c_str(), id.c_str(), Utf8ToGbk(text).c_str(), "", "", ""),
-        0);
-  }
-  void Event(const std::string& type, const std::string& user, const std::string& button = "",
-             const std::string& interaction = "x1") {
-    EXPECT_EQ(onEventMsg("", type.c_str(), "g1", Utf8ToGbk(user).c_str(), interaction.c_str(),
-                         Utf8ToGbk(button).c_str(), ""),
-              0);
-  }
-  void Press(const std::string& user, const std::string& interaction = "x1") {
-    Event("INTERACTION_CREATE", user, "领取补偿", interaction);
-  }
-  std::vector<FakeHostCall> Take() {
-    std::vector<FakeHostCall> calls = host_.Calls();
-    host_.ClearCalls();
-    return calls;
-  }
-  std::string Read(std::string_view file, std::string_view section, std::string_view key) {
-    return IniStore::For(DataRoot()).Open().Read(file, section, key);
-  }
-  // As the operator does it: 主人ID.ini by hand, then the plug-in enabled afresh.
-  void MakeMaster(const std::string& openId) {
-    dir_.WriteFile("插件数据/云岫问道录/修仙设置/主人ID.ini",
-                   Utf8ToGbk("[主人ID]\r\n主人ID=" + openId + "\r\n"));
-    Disable();
-    Enable();
-  }
-
-  test::TempDir dir_;
-  test::FakeHost host_;
-};
+using RoutingThroughExports = test::PluginThroughExports;
 
 TEST_F(RoutingThroughExports, FramingInGroupsAndNoneOneToOne) {
   Group("u1", "菜单", "m7");

@@ -2,7 +2,10 @@
 // sends it: registration check, command, save) in a data folder of 100,000 players whose files
 // hold extreme values: stamps, levels, counts and pools at the ends of their ranges, balances
 // of 10^13 and 9223372036854775807 on the unlimited path, and 当前ID数 raised to 2147483647.
-// Each command runs three times, each after its own preparation; the slowest run is shown.
+// Each command runs once untimed (so that every file has been read, as in a plug-in that has
+// been running), then three times, each after its own preparation; the slowest run is shown.
+// Every command that writes ends with the store's commit, whose syncs depend on the disk: give a
+// folder on a memory file system (/dev/shm) to see the commands' own work.
 // Every command but 同舟共济 (which writes every player) should stay within 50 ms; 同舟共济
 // is timed with the true counter and the raised one, which should cost the same.
 //
@@ -140,9 +143,14 @@ double Milliseconds(Clock::duration elapsed) {
   return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-// The slowest of three runs, each after its preparation.
-double Time(yx::test::FakeHost& host, const Command& command) {
+struct Figures {
+  double fastest = 1e300;
   double slowest = 0;
+};
+
+// Three runs, each after its preparation.
+Figures Time(yx::test::FakeHost& host, const Command& command) {
+  Figures figures;
   for (int run = 0; run < 3; ++run) {
     if (command.prepare) command.prepare();
     host.ClearCalls();
@@ -150,10 +158,13 @@ double Time(yx::test::FakeHost& host, const Command& command) {
     const std::string text = yx::platform::Utf8ToGbk(command.text);
     const auto start = Clock::now();
     onGroupMsg("", "bench", user.c_str(), "m", text.c_str(), "", "");
-    slowest = std::max(slowest, Milliseconds(Clock::now() - start));
+    const double ms = Milliseconds(Clock::now() - start);
+    figures.fastest = std::min(figures.fastest, ms);
+    figures.slowest = std::max(figures.slowest, ms);
   }
-  return slowest;
+  return figures;
 }
+
 
 // The first line of the last reply, to show what the command answered.
 std::string Answer(const yx::test::FakeHost& host) {
@@ -175,8 +186,24 @@ std::string Answer(const yx::test::FakeHost& host) {
   return line.size() > 60 ? line.substr(0, 60) + "…" : line;
 }
 
+void Print(const Command& command, const Figures& figures, const yx::test::FakeHost& host) {
+  std::printf("  %-40s %8.1f %8.1f ms   %s\n",
+              (OpenIdOf(command.sender) + ": " + command.text).c_str(), figures.fastest,
+              figures.slowest, Answer(host).c_str());
+}
+
 std::vector<Command> EveryCommand() {
   const auto tribulation = [] { Put(files::kRealm, files::kRealmSection, "5", "41"); };
+  const auto richInStones = [] {
+    Put(files::kStones, files::kStonesSection, "2", kHighest);
+    Put("修仙藏宝阁.ini", "总卡池", "总幸运币", kHighest);
+  };
+  const auto duel = [] {
+    Put(files::kCultivation, files::kCultivationSection, "2", kHighest);
+    Put(files::kCultivation, files::kCultivationSection, "3", kHighest);
+    Put("切磋CD.ini", "切磋时间", "2", kLowest);
+    Put("切磋CD.ini", "被切磋时间", "3", kLowest);
+  };
   return {
       {2, "修炼", {}},
       {2, "开采", {}},
@@ -235,10 +262,10 @@ std::vector<Command> EveryCommand() {
       {3, "取消副宗6", {}},
       {12, "转让宗门3", {}},
       {3, "宗门成员列表", {}},
-      {2, "藏宝阁单抽", {}},
-      {2, "藏宝阁十连", {}},
-      {2, "藏宝阁百连", {}},
-      {2, "切磋3", {}},
+      {2, "藏宝阁单抽", richInStones},
+      {2, "藏宝阁十连", richInStones},
+      {2, "藏宝阁百连", richInStones},
+      {2, "切磋3", duel},
       {2, "修仙者人数", {}},
       {2, "菜单", {}},
       {2, "排行榜", {}},
@@ -302,38 +329,43 @@ int main(int argc, char** argv) {
   std::printf("debug build: figures are not representative\n");
 #endif
 
-  // The files are read once before any timing, as a running plug-in has long read them.
-  Time(host, {2, "修仙者人数", {}});
-  Time(host, {2, "修为榜", {}});
-  Time(host, {2, "灵石榜", {}});
+  // Every command runs once before any timing, so every file has been read, as a running
+  // plug-in has long read them.
+  for (const Command& command : EveryCommand()) Time(host, command);
 
+  std::printf("\n%-42s %8s %8s\n", "", "fastest", "slowest of 3 runs");
   const std::string trueCount = std::to_string(players);
-  std::printf("\n同舟共济 with 当前ID数 = %s and = 2147483647:\n", trueCount.c_str());
+  std::printf("同舟共济 with 当前ID数 = %s, then = 2147483647:\n", trueCount.c_str());
   const Command grantAll{1, "同舟共济100", {}};
   SetCounter(trueCount);
-  const double grantTrue = Time(host, grantAll);
-  std::printf("  %-34s %8.1f ms   %s\n", ("同舟共济100 (" + trueCount + ")").c_str(), grantTrue,
-              Answer(host).c_str());
+  const Figures grantTrue = Time(host, grantAll);
+  Print(grantAll, grantTrue, host);
   SetCounter(kHighest32);
-  const double grantRaised = Time(host, grantAll);
-  std::printf("  %-34s %8.1f ms   %s\n", "同舟共济100 (2147483647)", grantRaised,
-              Answer(host).c_str());
-  std::printf("  raised / true: %.2f\n", grantRaised / grantTrue);
+  const Figures grantRaised = Time(host, grantAll);
+  Print(grantAll, grantRaised, host);
+  std::printf("  raised / true: %.2f (fastest), %.2f (slowest)\n",
+              grantRaised.fastest / grantTrue.fastest, grantRaised.slowest / grantTrue.slowest);
 
-  std::printf("\nevery command, 当前ID数 = 2147483647 (slowest of 3 runs):\n");
-  double slowest = 0;
+  // What any command pays whose write changes the length of one value in a file of 100,000
+  // lines (the store then writes the whole file): ordinary values, for comparison.
+  std::printf("\nan ordinary write that changes a value's length in 玩家修为.ini:\n");
+  const Command ordinary{
+      1, "赐修为2:1", [] { Put(files::kCultivation, files::kCultivationSection, "2", "99999"); }};
+  Print(ordinary, Time(host, ordinary), host);
+
+  std::printf("\nevery command, 当前ID数 = 2147483647:\n");
+  Figures worst;
   std::string slowestText;
   for (const Command& command : EveryCommand()) {
-    const double ms = Time(host, command);
-    if (ms > slowest) {
-      slowest = ms;
+    const Figures figures = Time(host, command);
+    if (figures.slowest > worst.slowest) {
+      worst = figures;
       slowestText = command.text;
     }
-    std::printf("  %-34s %8.1f ms   %s\n", (OpenIdOf(command.sender) + ": " + command.text).c_str(),
-                ms, Answer(host).c_str());
+    Print(command, figures, host);
   }
-  std::printf("\nslowest command: %s, %.1f ms (%s)\n", slowestText.c_str(), slowest,
-              slowest <= 50 ? "within 50 ms" : "OVER 50 ms");
+  std::printf("\nslowest command: %s, %.1f ms (%s)\n", slowestText.c_str(), worst.slowest,
+              worst.slowest <= 50 ? "within 50 ms" : "OVER 50 ms");
   Disable();
   Uninit();
   if (argc <= 2) std::filesystem::remove_all(folder);
