@@ -40,13 +40,19 @@ std::string Counts(int64_t attempts, int64_t failures, int64_t lost) {
          kFailedCount + std::to_string(failures) + kLostPoints + std::to_string(lost) + kSummaryEnd;
 }
 
+// The loop's stop test before every attempt: the balance no longer holds the layer's cost, or
+// the layer is the largest index the realm file holds.
+bool UnlimitedRunEnds(int64_t points, int32_t realm) {
+  return points < UnlimitedStepCost(realm) || realm == kLastStorableRealm;
+}
+
 // How many attempts in a row the loop below is sure to make from this balance and layer,
 // whatever their outcomes: before each of them the balance still holds the cost, and the layer
 // is below the largest the realm file holds. The cost rises by 3000 a layer (or stays at 300 below
 // layer 0) while a failure takes 300, so the tightest cases are all failures (the balance falls
 // most) and all successes (the cost rises most).
 int64_t SureAttempts(int64_t points, int32_t realm) {
-  if (points < UnlimitedStepCost(realm) || realm == kLastStorableRealm) return 0;
+  if (UnlimitedRunEnds(points, realm)) return 0;
   const int64_t failuresPaid = (points - UnlimitedStepCost(realm)) / kUnlimitedPenalty;
   // The highest layer whose cost the untouched balance holds.
   const int64_t layersPaid = 999 + points / 3000 - realm;
@@ -77,8 +83,7 @@ std::string UnlimitedOneKey(Store& store, const std::string& player) {
       continue;
     }
     random.SelfReseed();
-    // The layer also ends at the largest index the realm file holds.
-    if (points < UnlimitedStepCost(realm) || realm == kLastStorableRealm) break;
+    if (UnlimitedRunEnds(points, realm)) break;
     if (random.InRange(1, 100) <= 100 - kUnlimitedRate) {
       points -= kUnlimitedPenalty;
       ++failures;

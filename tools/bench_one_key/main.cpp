@@ -1,7 +1,7 @@
-// How long 一键突破 takes on the unlimited path, where a large balance means hundreds of
-// thousands of attempts, each preceded by SelfReseed. Every run is a whole command: open the
-// store, run the handler, commit. Prints one line per balance.
-// The data folder is a fresh one under the system's temporary folder, removed afterwards.
+// How long 一键突破 takes on the unlimited path, where a large balance means up to billions of
+// attempts (most of them drawn in runs at once, the last few rolled one by one). Every run is a
+// whole command: open the store, run the handler, commit. Prints one line per balance. The data
+// folder is a fresh one under the system's temporary folder, removed afterwards.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +43,9 @@ int main() {
   yx::IniStore data(Utf8(folder) + "/");
   yx::Random::ThisThread().Seed(20241007);
 
-  std::printf("%14s %12s %10s %10s %10s\n", "balance", "attempts", "layer", "ms", "ns/try");
-  for (const int64_t points : {10'000'000LL, 100'000'000LL, 1'000'000'000LL, 3'000'000'000LL}) {
+  std::printf("%20s %12s %10s %10s %10s\n", "balance", "attempts", "layer", "ms", "ns/try");
+  for (const int64_t points : {10'000'000LL, 100'000'000LL, 1'000'000'000LL, 3'000'000'000LL,
+                               10'000'000'000'000LL, 9'223'372'036'854'775'807LL}) {
     SetUpPlayer(data, points);
     const auto start = std::chrono::steady_clock::now();
     {
@@ -62,7 +63,7 @@ int main() {
     const int64_t left = store.ReadInt64(files::kCultivation, files::kCultivationSection, "1");
     const int64_t attempts = layer + (points - left) / 300;
     const double ms = std::chrono::duration<double, std::milli>(elapsed).count();
-    std::printf("%14lld %12lld %10lld %10.1f %10.1f\n", static_cast<long long>(points),
+    std::printf("%20lld %12lld %10lld %10.1f %10.1f\n", static_cast<long long>(points),
                 static_cast<long long>(attempts), static_cast<long long>(layer), ms,
                 ms * 1e6 / static_cast<double>(attempts));
   }
