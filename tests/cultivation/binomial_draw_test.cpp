@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "chi_square.h"
@@ -35,7 +36,9 @@ double Binomial(int64_t n, double p, int64_t k) {
 double NormalLimit(int64_t n, double p, int64_t k) {
   const double mean = static_cast<double>(n) * p;
   const double deviation = std::sqrt(mean * (1 - p));
-  const auto below = [&](double x) { return 0.5 * std::erfc(-(x - mean) / (deviation * M_SQRT2)); };
+  const auto below = [&](double x) {
+    return 0.5 * std::erfc(-(x - mean) / (deviation * std::numbers::sqrt2));
+  };
   return below(static_cast<double>(k) + 0.5) - below(static_cast<double>(k) - 0.5);
 }
 
