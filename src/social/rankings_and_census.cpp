@@ -48,12 +48,15 @@ std::vector<Ranked> TopPlayers(Store& store, std::string_view file, std::string_
     withEntry.push_back(*id);
     consider({ParseInt64(value), *id});
   });
-  std::sort(withEntry.begin(), withEntry.end());
-  size_t next = 0;
+  // The ten lowest numbers without an entry lie below entries + 11, whatever the counter.
+  const int64_t bound = std::min<int64_t>(count, static_cast<int64_t>(withEntry.size()) + 11);
+  std::vector<bool> present(static_cast<size_t>(std::max<int64_t>(bound, 0)) + 1);
+  for (const int32_t id : withEntry) {
+    if (id <= bound) present[static_cast<size_t>(id)] = true;
+  }
   size_t missing = 0;
-  for (int64_t id = 1; id <= count && missing < kRankedPlayers; ++id) {
-    while (next < withEntry.size() && withEntry[next] < id) ++next;
-    if (next < withEntry.size() && withEntry[next] == id) continue;
+  for (int64_t id = 1; id <= bound && missing < kRankedPlayers; ++id) {
+    if (present[static_cast<size_t>(id)]) continue;
     consider({0, static_cast<int32_t>(id)});
     ++missing;
   }
