@@ -3,7 +3,8 @@
 // hold extreme values: stamps, levels, counts and pools at the ends of their ranges, balances
 // of 10^13 and 9223372036854775807 on the unlimited path, and 当前ID数 raised to 2147483647.
 // Each command runs once untimed (so that every file has been read, as in a plug-in that has
-// been running), then three times, each after its own preparation; the slowest run is shown.
+// been running), then three times, each after its own preparation; the fastest and the slowest
+// run are shown.
 // Every command that writes ends with the store's commit, whose syncs depend on the disk: give a
 // folder on a memory file system (/dev/shm) to see the commands' own work.
 // Every command but 同舟共济 (which writes every player) should stay within 50 ms; 同舟共济
@@ -164,7 +165,6 @@ Figures Time(yx::test::FakeHost& host, const Command& command) {
   }
   return figures;
 }
-
 
 // The first line of the last reply, to show what the command answered.
 std::string Answer(const yx::test::FakeHost& host) {
