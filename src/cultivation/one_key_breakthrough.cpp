@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "cultivation/binomial_draw.h"
 #include "cultivation/breakthrough_replies.h"
@@ -31,8 +30,6 @@ constexpr char kImmortalSummitSummary[] =
     "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：永恒★仙境\r\n───────────────\r\n┃突破了";
 constexpr char kNormalRealm[] = "\r\n───────────────\r\n┃突破完成\r\n┃当前境界：";
 constexpr char kNormalStill[] = "\r\n┃当前还需";
-
-constexpr int32_t kLastStorableRealm = std::numeric_limits<int32_t>::max();
 
 // The counts that close every summary: "突破了N次 ... 修为-lost".
 std::string Counts(int64_t attempts, int64_t failures, int64_t lost) {

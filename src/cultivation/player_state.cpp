@@ -1,5 +1,7 @@
 #include "cultivation/player_state.h"
 
+#include <algorithm>
+
 #include "ladder/realm_ladder.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
@@ -38,7 +40,9 @@ int32_t RealmIndexOf(Store& store, const std::string& player) {
 }
 
 void SetRealmIndex(Store& store, const std::string& player, double index) {
-  store.WriteNumber(files::kRealm, files::kRealmSection, player, index);
+  store.WriteNumber(files::kRealm, files::kRealmSection, player,
+                    std::clamp(index, static_cast<double>(kFirstStorableRealm),
+                               static_cast<double>(kLastStorableRealm)));
 }
 
 std::string RealmText(Store& store, const std::string& player) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ void RecordPath(Store& store, const std::string& player, std::string_view path);
 
 std::string RealmEntry(Store& store, const std::string& player);  // 修仙境界 as stored
 int32_t RealmIndexOf(Store& store, const std::string& player);    // missing reads 0
+// Realm indexes are 32-bit: a step beyond the last one writes the last one.
+inline constexpr int32_t kFirstStorableRealm = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t kLastStorableRealm = std::numeric_limits<int32_t>::max();
 void SetRealmIndex(Store& store, const std::string& player, double index);
 // The realm piece of the cards: the realm's name, "练气N层", or "无".
 std::string RealmText(Store& store, const std::string& player);

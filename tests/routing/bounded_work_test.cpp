@@ -102,6 +102,13 @@ TEST_F(BoundedWork, HugeBalancesEndAtTheLargestLayer) {
   EXPECT_TRUE(reply.find("┃当前境界：练气2147482647层") != std::string::npos) << reply;
   EXPECT_TRUE(reply.find("┃突破成功2147482647次") != std::string::npos) << reply;
   EXPECT_EQ(Realm("3"), "2147483647");
+
+  // A single breakthrough at the largest layer never writes an index the file cannot hold.
+  Player("4", "无限练气", "2147483647", "1000000");
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    Last("u4", "突破");
+    EXPECT_EQ(Realm("4"), "2147483647");
+  }
 }
 
 // 当前ID数 raised by hand to 2147483647: the rankings and the census answered never (a 32-bit
