@@ -32,6 +32,20 @@ std::string ToUtf8(std::string_view gbk) {
   return IsAscii(gbk) ? std::string(gbk) : platform::GbkToUtf8(gbk);
 }
 
+// Section and key names come from a small set (the files' own words, PlayerIds), and commands
+// that visit every player name the same ones again and again: each thread converts a name once.
+std::string NameToGbk(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  constexpr size_t kMaxRemembered = 1024;
+  thread_local std::unordered_map<std::string, std::string> converted;
+  auto found = converted.find(std::string(utf8));
+  if (found == converted.end()) {
+    if (converted.size() >= kMaxRemembered) converted.clear();
+    found = converted.emplace(std::string(utf8), platform::Utf8ToGbk(utf8)).first;
+  }
+  return found->second;
+}
+
 // A section and key as the file holds them (GBK), or nullopt when either is empty.
 struct GbkNames {
   std::string section;
@@ -42,14 +56,14 @@ std::optional<GbkNames> LookupNames(std::string_view section, std::string_view k
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (trimmedSection.empty() || trimmedKey.empty()) return std::nullopt;
-  return GbkNames{ToGbk(trimmedSection), ToGbk(trimmedKey)};
+  return GbkNames{NameToGbk(trimmedSection), NameToGbk(trimmedKey)};
 }
 
 std::optional<GbkNames> WritableNames(std::string_view section, std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (!IsWritableSection(trimmedSection) || !IsWritableKey(trimmedKey)) return std::nullopt;
-  return GbkNames{ToGbk(trimmedSection), ToGbk(trimmedKey)};
+  return GbkNames{NameToGbk(trimmedSection), NameToGbk(trimmedKey)};
 }
 
 }  // namespace
@@ -173,17 +187,20 @@ class ScanText {
  public:
   std::string_view Utf8(std::string_view gbk) {
     if (IsAscii(gbk)) return gbk;
+    if (last_ != converted_.end() && last_->first == gbk) return last_->second;
     auto found = converted_.find(std::string(gbk));
     if (found == converted_.end()) {
       if (converted_.size() >= kMaxRemembered) converted_.clear();
       found = converted_.emplace(std::string(gbk), platform::GbkToUtf8(gbk)).first;
     }
+    last_ = found;
     return found->second;
   }
 
  private:
   static constexpr size_t kMaxRemembered = 256;
   std::unordered_map<std::string, std::string> converted_;
+  std::unordered_map<std::string, std::string>::iterator last_ = converted_.end();
 };
 
 }  // namespace
@@ -195,7 +212,7 @@ void Store::ForEachEntry(
   if (trimmed.empty()) return;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  const std::string gbkSection = ToGbk(trimmed);
+  const std::string gbkSection = NameToGbk(trimmed);
   const ChangeSet& overlay = open->overlay;
   const bool changed = overlay.TouchesSection(gbkSection);
   ScanText keys;
@@ -227,7 +244,7 @@ void Store::ForEachSection(
   if (trimmed.empty()) return;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  const std::string gbkKey = ToGbk(trimmed);
+  const std::string gbkKey = NameToGbk(trimmed);
   const ChangeSet& overlay = open->overlay;
   const IniFile& cached = open->cached->file;
   ScanText sections;
