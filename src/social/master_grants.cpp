@@ -58,28 +58,21 @@ std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& pl
   // one (who get an entry, as a grant to one player gives it). A number nobody holds gets
   // nothing, so a hand-raised counter costs no more than the true one.
   const int32_t count = RegisteredPlayerCount(store);
-  struct Balance {
-    int32_t id;
-    int64_t stones;
-    bool stored;  // from the file; a registered player without an entry has 0
-  };
-  std::vector<Balance> balances;
-  store.ForEachEntry(files::kStones, files::kStonesSection,
-                     [&](std::string_view key, std::string_view value) {
-                       if (const std::optional<int32_t> id = PlayerNumber(key, count)) {
-                         balances.push_back({*id, ParseInt64(value), true});
-                       }
-                     });
-  for (const int32_t id : RegisteredPlayers(store, count)) balances.push_back({id, 0, false});
-  // In ascending PlayerId, so the new entries follow in that order; one write per player, from
-  // the stored balance where there is one.
-  std::stable_sort(balances.begin(), balances.end(), [](const Balance& a, const Balance& b) {
-    return a.id != b.id ? a.id < b.id : a.stored > b.stored;
-  });
-  for (size_t i = 0; i < balances.size(); ++i) {
-    if (i > 0 && balances[i].id == balances[i - 1].id) continue;
-    store.WriteNumber(files::kStones, files::kStonesSection, std::to_string(balances[i].id),
-                      static_cast<double>(balances[i].stones) + static_cast<double>(amount));
+  std::vector<int32_t> withBalance;
+  store.UpdateEachEntry(
+      files::kStones, files::kStonesSection, [&](std::string_view key, std::string_view value) {
+        const std::optional<int32_t> id = PlayerNumber(key, count);
+        if (!id) return std::optional<std::string>();
+        withBalance.push_back(*id);
+        return std::optional(
+            IntegerText(static_cast<double>(ParseInt64(value)) + static_cast<double>(amount)));
+      });
+  // The registered players without a balance, in ascending PlayerId, get one.
+  std::sort(withBalance.begin(), withBalance.end());
+  for (const int32_t id : RegisteredPlayers(store, count)) {
+    if (std::binary_search(withBalance.begin(), withBalance.end(), id)) continue;
+    store.WriteNumber(files::kStones, files::kStonesSection, std::to_string(id),
+                      static_cast<double>(amount));
   }
   return (amount < 0 ? "已给所有玩家扣除" : "已给所有玩家发放") + Magnitude(amount) + "灵石";
 }

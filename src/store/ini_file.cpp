@@ -129,6 +129,16 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
   }
 }
 
+bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
+  if (line <= sections_[section].header || line >= sections_[section].end ||
+      lines_[line].shadowed) {
+    return false;
+  }
+  const std::string_view text = TextOf(lines_[line]);
+  const size_t equals = EqualsOf(text);
+  return equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key);
+}
+
 uint64_t IniFile::KeyHash(uint32_t section, std::string_view key) {
   return gbk::FoldedHash(key, section + 1);
 }
@@ -160,6 +170,13 @@ std::optional<std::string_view> IniFile::Get(std::string_view section, std::stri
 void IniFile::ForEachKey(
     std::string_view section,
     const std::function<void(std::string_view key, std::string_view value)>& visit) const {
+  ForEachKeyLine(
+      section, [&](uint32_t, std::string_view key, std::string_view value) { visit(key, value); });
+}
+
+void IniFile::ForEachKeyLine(std::string_view section,
+                             const std::function<void(uint32_t line, std::string_view key,
+                                                      std::string_view value)>& visit) const {
   auto s = FindSection(section);
   if (!s) return;
   for (uint32_t i = sections_[*s].header + 1; i < sections_[*s].end; ++i) {
@@ -167,7 +184,7 @@ void IniFile::ForEachKey(
     const std::string_view text = TextOf(lines_[i]);
     const size_t equals = EqualsOf(text);
     if (equals == std::string_view::npos) continue;
-    visit(KeyOfLine(text, equals), ValueOfText(text.substr(equals + 1)));
+    visit(i, KeyOfLine(text, equals), ValueOfText(text.substr(equals + 1)));
   }
 }
 
@@ -203,16 +220,23 @@ uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& r
 }
 
 // Planning needs the line-level helpers above, so it lives in this file too.
-IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) const {
+IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
+                      const std::vector<uint32_t>* lines) const {
   std::vector<ValueEdit> edits;
   // New keys of existing sections by section, and new sections in the order they appear.
   std::unordered_map<uint32_t, NewKeys> intoExisting;
   std::vector<NewKeys> newSections;
   std::unordered_map<std::string, size_t> newSectionByName;
 
+  // Changes of many keys name the same section one after another.
+  const std::string* lastSection = nullptr;
+  std::optional<uint32_t> s;
   for (uint32_t order = 0; order < changes.size(); ++order) {
     const IniChange& change = changes[order];
-    const std::optional<uint32_t> s = FindSection(change.section);
+    if (lastSection == nullptr || *lastSection != change.section) {
+      s = FindSection(change.section);
+      lastSection = &change.section;
+    }
     if (!s) {
       auto [found, added] =
           newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
@@ -220,7 +244,9 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite) 
       if (change.value) newSections[found->second].keys.push_back(&change);
       continue;
     }
-    const std::optional<uint32_t> line = FindKey(*s, change.key);
+    const uint32_t hint = lines != nullptr ? (*lines)[order] : kNoLine;
+    const std::optional<uint32_t> line =
+        KeyLineIs(*s, hint, change.key) ? std::optional<uint32_t>(hint) : FindKey(*s, change.key);
     if (!line) {
       if (change.value) {
         NewKeys& added = intoExisting[*s];

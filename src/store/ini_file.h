@@ -87,6 +87,10 @@ class IniFile {
   void ForEachKey(
       std::string_view section,
       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
+  // ForEachKey with the line of each key, for Plan's `lines`.
+  void ForEachKeyLine(std::string_view section,
+                      const std::function<void(uint32_t line, std::string_view key,
+                                               std::string_view value)>& visit) const;
   // Every section once (the first with a name, as Get sees it), in file order, with the value
   // of `key` in it or nullopt.
   void ForEachSection(
@@ -100,7 +104,11 @@ class IniFile {
   // section goes at the end of the file; a removed key loses its line and line break; a
   // removal in a missing section leaves an empty header behind. A value the key already has
   // changes nothing. `force_rewrite` asks for the whole new file even when patches would do.
-  IniPlan Plan(const std::vector<IniChange>& changes, bool forceRewrite = false) const;
+  // `lines`, when given, holds for each change the line that was read for it (kNoLine where
+  // none was), which saves the lookup when the file still has that key there.
+  IniPlan Plan(const std::vector<IniChange>& changes, bool forceRewrite = false,
+               const std::vector<uint32_t>* lines = nullptr) const;
+  static constexpr uint32_t kNoLine = 0xFFFFFFFF;
   // Applies a plan made by Plan() on this very file; false (file unchanged) when the result
   // would be larger than kMaxBytes.
   bool Apply(IniPlan plan);
@@ -153,6 +161,8 @@ class IniFile {
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
   static uint64_t KeyHash(uint32_t section, std::string_view key);
+  // Whether `line` is the line a read of the key in the section answers from.
+  bool KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const;
   // Index of the section's last key line that no change before the `before`th removes, or its
   // header when it has none.
   uint32_t InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,

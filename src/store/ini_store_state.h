@@ -28,19 +28,27 @@ class ChangeSet {
  public:
   void Add(IniChange change);
   void AddAll(const std::vector<IniChange>& changes);
+  // Adds the change of a key that has none yet, with the line of the cached file that holds
+  // the key, for a command that changes many keys it has just read. Indexed when next needed.
+  void AddNew(IniChange change, uint32_t line);
   // The change of a key, or nullptr.
   const IniChange* Find(std::string_view section, std::string_view key) const;
   bool TouchesSection(std::string_view section) const;
   const std::vector<IniChange>& changes() const { return changes_; }
+  // For each change, the line AddNew gave (IniFile::kNoLine for the others).
+  const std::vector<uint32_t>& lines() const { return lines_; }
   bool empty() const { return changes_.empty(); }
   void Clear();
 
  private:
   static uint64_t HashOf(std::string_view section, std::string_view key);
+  void IndexAll() const;  // indexes the changes AddNew left
 
   std::vector<IniChange> changes_;
-  TaggedIndex byKey_;  // (folded section, folded key) -> index into changes_
-  std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
+  std::vector<uint32_t> lines_;
+  mutable TaggedIndex byKey_;  // (folded section, folded key) -> index into changes_
+  mutable std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
+  mutable size_t indexed_ = 0;  // changes_[0 .. indexed_) are in the indexes
 };
 
 // A file as the store knows it between commands.

@@ -236,6 +236,36 @@ void Store::ForEachEntry(
   }
 }
 
+void Store::UpdateEachEntry(
+    std::string_view file, std::string_view section,
+    const std::function<std::optional<std::string>(std::string_view key, std::string_view value)>&
+        update) {
+  std::string_view trimmed = TrimName(section);
+  if (!IsWritableSection(trimmed)) return;
+  pending_->changeRequested = true;
+  PendingFile* open = Touch(file);
+  if (open == nullptr || open->cached == nullptr) return;
+  const std::string gbkSection = NameToGbk(trimmed);
+  if (open->overlay.TouchesSection(gbkSection)) {
+    // Entries this command already changed: the ordinary way, one write at a time.
+    std::vector<std::pair<std::string, std::string>> changed;
+    ForEachEntry(file, section, [&](std::string_view key, std::string_view value) {
+      if (std::optional<std::string> next = update(key, value)) changed.emplace_back(key, *next);
+    });
+    for (const auto& [key, value] : changed) Write(file, section, key, value);
+    return;
+  }
+  ScanText keys;
+  ScanText values;
+  open->cached->file.ForEachKeyLine(
+      gbkSection, [&](uint32_t line, std::string_view key, std::string_view value) {
+        if (!IsWritableKey(key)) return;
+        std::optional<std::string> next = update(keys.Utf8(key), values.Utf8(value));
+        if (!next || !IsWritableValue(*next)) return;
+        open->overlay.AddNew(IniChange{gbkSection, std::string(key), ToGbk(*next)}, line);
+      });
+}
+
 void Store::ForEachSection(
     std::string_view file, std::string_view key,
     const std::function<void(std::string_view section, std::optional<std::string_view> value)>&

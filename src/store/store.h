@@ -86,6 +86,13 @@ class Store {
   // Every key of one section and its value (a property-layout file: [修为] PlayerId=points).
   void ForEachEntry(std::string_view file, std::string_view section,
                     const std::function<void(std::string_view key, std::string_view value)>& visit);
+  // Changes every entry of one section at once, as a Write per changed key would, without a
+  // lookup per key: `update` gets each key and value as ForEachEntry visits them and returns
+  // the new value, or nullopt to leave the entry as it is.
+  void UpdateEachEntry(
+      std::string_view file, std::string_view section,
+      const std::function<std::optional<std::string>(std::string_view key, std::string_view value)>&
+          update);
   // Every section of a player-layout file ([PlayerId] key=value) with the value of `key` in
   // it, or nullopt when that section has no such key.
   void ForEachSection(std::string_view file, std::string_view key,

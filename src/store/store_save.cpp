@@ -114,7 +114,8 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     PendingFile& open = pending.files[name];
     if (open.overlay.empty() || open.cached == nullptr) continue;
     CachedFile& entry = *open.cached;
-    IniPlan plan = entry.file.Plan(open.overlay.changes(), !entry.unsaved.empty());
+    IniPlan plan =
+        entry.file.Plan(open.overlay.changes(), !entry.unsaved.empty(), &open.overlay.lines());
     if (!plan.Changes()) continue;
     const size_t size =
         plan.rewrite ? plan.bytes.size() : entry.file.bytes().size() + plan.bytes.size();

@@ -56,6 +56,45 @@ TEST_F(StoreScanTest, SectionsOnceEachWithTheirValue) {
   EXPECT_EQ(seen[2], (std::pair<std::string, std::optional<std::string>>{"3", "无限练气"}));
 }
 
+// A change of every entry at once writes what a write per entry writes, sees the command's
+// earlier writes, and is seen by its later reads.
+TEST_F(StoreScanTest, UpdatingEveryEntryIsAWritePerEntry) {
+  const std::string file =
+      platform::Utf8ToGbk("[灵石]\r\n1=10\r\n2=x\r\n1=99\r\n; note\r\n3=7\r\n[其他]\r\n4=1\r\n");
+  auto addOne = [](std::string_view key, std::string_view value) -> std::optional<std::string> {
+    if (key == "2") return std::nullopt;
+    return std::to_string(std::stoll(std::string(value)) + 1) + (key == "3" ? "0" : "");
+  };
+  for (bool earlierWrite : {false, true}) {
+    SCOPED_TRACE(earlierWrite ? "after a write in the section" : "alone");
+    test::TempDir bulk;
+    test::TempDir single;
+    for (const test::TempDir* folder : {&bulk, &single}) folder->WriteFile("f.ini", file);
+    IniStore bulkStore(bulk.path());
+    IniStore singleStore(single.path());
+    Store a = bulkStore.Open();
+    Store b = singleStore.Open();
+    if (earlierWrite) {
+      ASSERT_TRUE(a.Write("f.ini", "灵石", "3", "100"));
+      ASSERT_TRUE(b.Write("f.ini", "灵石", "3", "100"));
+    }
+    a.UpdateEachEntry("f.ini", "灵石", addOne);
+    std::vector<std::pair<std::string, std::string>> seen;
+    b.ForEachEntry("f.ini", "灵石", [&](std::string_view key, std::string_view value) {
+      seen.emplace_back(key, value);
+    });
+    for (const auto& [key, value] : seen) {
+      if (std::optional<std::string> next = addOne(key, value))
+        b.Write("f.ini", "灵石", key, *next);
+    }
+    EXPECT_EQ(a.Read("f.ini", "灵石", "3"), b.Read("f.ini", "灵石", "3"));
+    EXPECT_EQ(a.Read("f.ini", "灵石", "1"), "11");
+    ASSERT_TRUE(a.Commit().ok);
+    ASSERT_TRUE(b.Commit().ok);
+    EXPECT_EQ(bulk.ReadFile("f.ini"), single.ReadFile("f.ini"));
+  }
+}
+
 TEST_F(StoreScanTest, MissingFileOrSectionVisitsNothing) {
   Store s = store.Open();
   int visits = 0;
