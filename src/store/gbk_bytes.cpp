@@ -2,28 +2,6 @@
 
 namespace yx::gbk {
 
-namespace {
-
-bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
-
-}  // namespace
-
-size_t CharLength(std::string_view text, size_t pos) {
-  if (pos + 1 < text.size() && IsLead(static_cast<unsigned char>(text[pos])) &&
-      IsTrail(static_cast<unsigned char>(text[pos + 1]))) {
-    return 2;
-  }
-  return 1;
-}
-
-size_t FindChar(std::string_view text, char c, size_t from) {
-  for (size_t pos = from; pos < text.size(); pos += CharLength(text, pos)) {
-    if (text[pos] == c) return pos;
-  }
-  return std::string_view::npos;
-}
-
 std::string FoldCase(std::string_view text) {
   std::string folded(text);
   for (size_t pos = 0; pos < folded.size();) {

@@ -11,12 +11,23 @@
 
 namespace yx::gbk {
 
-// Length in bytes (1 or 2) of the character starting at `pos`.
-size_t CharLength(std::string_view text, size_t pos);
+// Length in bytes (1 or 2) of the character starting at `pos`. Inline: every scan of a line
+// calls it once a character.
+inline size_t CharLength(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x81 || lead == 0xFF || pos + 1 >= text.size()) return 1;
+  const auto trail = static_cast<unsigned char>(text[pos + 1]);
+  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE) ? 2 : 1;
+}
 
 // Position of the first single-byte character `c` at or after `from`, or npos. Never stops on
 // a trail byte.
-size_t FindChar(std::string_view text, char c, size_t from = 0);
+inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
+  for (size_t pos = from; pos < text.size(); pos += CharLength(text, pos)) {
+    if (text[pos] == c) return pos;
+  }
+  return std::string_view::npos;
+}
 
 // The text with ASCII letters lowered; double-byte characters stay as they are. Two names
 // match without regard to ASCII letter case exactly when their folded forms are equal.

@@ -268,8 +268,10 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
   }
   if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
 
-  std::sort(edits.begin(), edits.end(),
-            [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; });
+  auto byLine = [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; };
+  if (!std::is_sorted(edits.begin(), edits.end(), byLine)) {
+    std::sort(edits.begin(), edits.end(), byLine);
+  }
   // When each removed line goes, by the order of its change: new keys follow the last key line
   // left when the first of them is made.
   std::vector<uint32_t> removedAt;
