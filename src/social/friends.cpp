@@ -43,9 +43,9 @@ void ChangeFriendCount(Store& store, const std::string& player, int32_t by) {
 }
 
 void AppendFriend(Store& store, const std::string& player, const std::string& friendId) {
-  store.Write(kFriendsFile, player, kFriendListKey,
-              pipe_list::Add(store.Read(kFriendsFile, player, kFriendListKey, kEmptyList),
-                             friendId));
+  store.Write(
+      kFriendsFile, player, kFriendListKey,
+      pipe_list::Add(store.Read(kFriendsFile, player, kFriendListKey, kEmptyList), friendId));
 }
 
 // Takes every occurrence of the item out of the stored list. An entry without it is left as
@@ -61,9 +61,9 @@ std::string ApplicationKey(const std::string& applicant, const std::string& addr
   return applicant + "-" + addressee;
 }
 
-bool ApplicationPending(Store& store, const std::string& applicant,
-                        const std::string& addressee) {
-  return IsTrue(store.Read(kApplicationsFile, kPendingSection, ApplicationKey(applicant, addressee)));
+bool ApplicationPending(Store& store, const std::string& applicant, const std::string& addressee) {
+  return IsTrue(
+      store.Read(kApplicationsFile, kPendingSection, ApplicationKey(applicant, addressee)));
 }
 
 // Closes the applicant's pending application to the player and takes the applicant out of the
@@ -115,9 +115,9 @@ std::string ApplyFriend(Store& store, const std::string& player, const std::stri
   if (friendId == player) return "────────────\r\n┃不能添加自己为好友\r\n────────────";
 
   store.Write(kApplicationsFile, kPendingSection, ApplicationKey(player, friendId), kTrue);
-  store.Write(kApplicationsFile, kWaitingSection, friendId,
-              pipe_list::Add(store.Read(kApplicationsFile, kWaitingSection, friendId, kEmptyList),
-                             player));
+  store.Write(
+      kApplicationsFile, kWaitingSection, friendId,
+      pipe_list::Add(store.Read(kApplicationsFile, kWaitingSection, friendId, kEmptyList), player));
   return "────────────\r\n┃发送好友申请成功\r\n────────────";
 }
 

@@ -21,8 +21,8 @@ std::string RecordGender(Store& store, const std::string& player, std::string_vi
   return "────────────\r\n┃设置成功 " + std::string(gender) + "\r\n────────────";
 }
 
-void AppendItem(std::string& reply, Store& store, const std::string& player,
-                std::string_view item, std::string_view piece) {
+void AppendItem(std::string& reply, Store& store, const std::string& player, std::string_view item,
+                std::string_view piece) {
   const int64_t count = store.ReadInt64(backpack::kFile, player, item);
   if (count == 0) return;
   reply += piece;

@@ -67,10 +67,15 @@ std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& pl
         return std::optional(
             IntegerText(static_cast<double>(ParseInt64(value)) + static_cast<double>(amount)));
       });
-  // The registered players without a balance, in ascending PlayerId, get one.
-  std::sort(withBalance.begin(), withBalance.end());
+  // The registered players without a balance, in ascending PlayerId, get one. Both lists are
+  // ascending (the file's order usually is already), so one walk finds them.
+  if (!std::is_sorted(withBalance.begin(), withBalance.end())) {
+    std::sort(withBalance.begin(), withBalance.end());
+  }
+  auto next = withBalance.begin();
   for (const int32_t id : RegisteredPlayers(store, count)) {
-    if (std::binary_search(withBalance.begin(), withBalance.end(), id)) continue;
+    while (next != withBalance.end() && *next < id) ++next;
+    if (next != withBalance.end() && *next == id) continue;
     store.WriteNumber(files::kStones, files::kStonesSection, std::to_string(id),
                       static_cast<double>(amount));
   }

@@ -31,7 +31,7 @@ std::vector<int32_t> RegisteredPlayers(Store& store, int32_t count) {
   store.ForEachEntry(files::kIds, files::kIdSection, [&](std::string_view, std::string_view id) {
     if (const std::optional<int32_t> number = PlayerNumber(id, count)) players.push_back(*number);
   });
-  std::sort(players.begin(), players.end());
+  if (!std::is_sorted(players.begin(), players.end())) std::sort(players.begin(), players.end());
   players.erase(std::unique(players.begin(), players.end()), players.end());
   return players;
 }

@@ -37,6 +37,11 @@ void ChangeSet::AddNew(IniChange change, uint32_t line) {
   lines_.push_back(line);
 }
 
+void ChangeSet::Reserve(size_t more) {
+  changes_.reserve(changes_.size() + more);
+  lines_.reserve(lines_.size() + more);
+}
+
 const IniChange* ChangeSet::Find(std::string_view section, std::string_view key) const {
   if (changes_.empty()) return nullptr;
   IndexAll();

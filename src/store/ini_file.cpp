@@ -139,6 +139,11 @@ bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) c
   return equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key);
 }
 
+size_t IniFile::SectionLines(std::string_view section) const {
+  const std::optional<uint32_t> s = FindSection(section);
+  return s ? sections_[*s].end - sections_[*s].header - 1 : 0;
+}
+
 uint64_t IniFile::KeyHash(uint32_t section, std::string_view key) {
   return gbk::FoldedHash(key, section + 1);
 }

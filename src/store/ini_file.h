@@ -81,6 +81,8 @@ class IniFile {
   std::optional<std::string_view> Get(std::string_view section, std::string_view key) const;
 
   bool HasSection(std::string_view section) const { return FindSection(section).has_value(); }
+  // Lines in the section below its header (0 for a missing one): an upper bound of its keys.
+  size_t SectionLines(std::string_view section) const;
 
   // Every key of the section with its value, once per key (the line Get reads), in file order.
   // Nothing happens for a missing section.

@@ -31,6 +31,7 @@ class ChangeSet {
   // Adds the change of a key that has none yet, with the line of the cached file that holds
   // the key, for a command that changes many keys it has just read. Indexed when next needed.
   void AddNew(IniChange change, uint32_t line);
+  void Reserve(size_t more);  // room for that many more changes
   // The change of a key, or nullptr.
   const IniChange* Find(std::string_view section, std::string_view key) const;
   bool TouchesSection(std::string_view section) const;

@@ -255,6 +255,7 @@ void Store::UpdateEachEntry(
     for (const auto& [key, value] : changed) Write(file, section, key, value);
     return;
   }
+  open->overlay.Reserve(open->cached->file.SectionLines(gbkSection));
   ScanText keys;
   ScanText values;
   open->cached->file.ForEachKeyLine(
