@@ -13,18 +13,36 @@ constexpr size_t kHeaderSize = 12;
 constexpr uint8_t kHasTail = 1;
 constexpr uint8_t kWhole = 2;
 
+// CRC-32 (IEEE), eight bytes a step: a command that changes every player writes tens of
+// megabytes of record.
 uint32_t Crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+  static const std::array<std::array<uint32_t, 256>, 8> tables = [] {
+    std::array<std::array<uint32_t, 256>, 8> t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
+    }
+    for (uint32_t i = 0; i < 256; ++i) {
+      for (size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     }
     return t;
   }();
+  auto byte = [&bytes](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]));
+  };
   uint32_t crc = 0xFFFFFFFFu;
-  for (char b : bytes) crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    const uint32_t low =
+        crc ^ (byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24);
+    const uint32_t high =
+        byte(at + 4) | byte(at + 5) << 8 | byte(at + 6) << 16 | byte(at + 7) << 24;
+    crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+          tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^
+          tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
+  }
+  for (; at < bytes.size(); ++at) crc = tables[0][(crc ^ byte(at)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -135,7 +153,8 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
 
 }  // namespace
 
-JournalRecordWriter::JournalRecordWriter() { PutU32(payload_, 0); }
+// The header and the file count are filled in by Finish(), so the record is built in place.
+JournalRecordWriter::JournalRecordWriter() : payload_(kHeaderSize + 4, '\0') {}
 
 void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniChange>& changes,
                                   bool whole, const JournalTail* tail) {
@@ -158,14 +177,14 @@ void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniCh
 }
 
 std::string JournalRecordWriter::Finish() {
+  std::string header(kMagic);
+  PutU32(header, static_cast<uint32_t>(payload_.size() - kHeaderSize));
   std::string count;
   PutU32(count, files_);
-  payload_.replace(0, 4, count);
-  std::string out(kMagic);
-  PutU32(out, static_cast<uint32_t>(payload_.size()));
-  PutU32(out, Crc32(payload_));
-  out += payload_;
-  return out;
+  payload_.replace(kHeaderSize, 4, count);
+  PutU32(header, Crc32(std::string_view(payload_).substr(kHeaderSize)));
+  payload_.replace(0, kHeaderSize, header);
+  return std::move(payload_);
 }
 
 std::string EncodeJournalRecord(const JournalRecord& record) {
