@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,37 +138,47 @@ TEST_F(BackupWorkerTest, FailedCopyIsReportedInsteadOfSuccess) {
 }
 
 // Commands keep committing two files together while the worker copies; every copy must hold
-// whole files of one and the same command.
+// whole files of one and the same command. Each pass runs beside a burst of commands that has
+// already begun when the pass is let go and ends by itself, so the pass gets the lock however
+// the two threads are scheduled, and a copy made without the lock overlaps commits.
 TEST_F(BackupWorkerTest, CopyHoldsWholeFilesOfOneMoment) {
-  std::atomic<bool> writing{true};
-  std::thread commands([&] {
-    for (int round = 0; writing; ++round) {
-      std::string value(20000, static_cast<char>('a' + round % 26));
-      Store store = store_.Open();
-      store.Write("甲.ini", "版本", "值", value);
-      store.Write("乙.ini", "版本", "值", value);
-      store.Commit();
-    }
-  });
+  constexpr int kCommandsPerBurst = 50;
+  int round = 0;
+  auto commitBoth = [&] {
+    std::string value(20000, static_cast<char>('a' + round++ % 26));
+    Store store = store_.Open();
+    store.Write("甲.ini", "版本", "值", value);
+    store.Write("乙.ini", "版本", "值", value);
+    store.Commit();
+  };
   ASSERT_TRUE(worker_.Start(store_));
-  PassWait(kBackupStartDelay);
+  Milliseconds waiting = kBackupStartDelay;
   for (int pass = 0; pass < 20; ++pass) {
-    ExpectWaiting(kBackupReportDelay);
+    SCOPED_TRACE(pass);
+    ASSERT_EQ(waits_->NextWait(), waiting);
+    std::promise<void> burstBegun;
+    std::thread commands([&] {
+      commitBoth();
+      burstBegun.set_value();
+      for (int command = 1; command < kCommandsPerBurst; ++command) commitBoth();
+    });
+    burstBegun.get_future().wait();
+    waits_->Advance(waiting);
+    std::optional<Milliseconds> next = waits_->NextWait();  // the pass is done
+    commands.join();
+    ASSERT_EQ(next, kBackupReportDelay);
+
     LocalDateTime now = timeOfDay_->Now();  // the report follows the pass in the same hour
     std::string copy = Backup("2024-10-" + std::to_string(now.day) + "/" +
-                              HourFolderName(now.hour) + "/云岫问道录/");
+                              std::to_string(now.hour) + "：00/云岫问道录/");
     std::optional<std::string> first = temp_.ReadFile(copy + "甲.ini");
     std::optional<std::string> second = temp_.ReadFile(copy + "乙.ini");
-    if (first || second) {
-      ASSERT_TRUE(first && second);
-      EXPECT_EQ(*first, *second);
-      EXPECT_EQ(first->size(), platform::Utf8ToGbk("[版本]\r\n值=\r\n").size() + 20000);
-    }
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(first->size(), platform::Utf8ToGbk("[版本]\r\n值=\r\n").size() + 20000);
     waits_->Advance(kBackupReportDelay);
-    PassWait(kBackupInterval);
+    waiting = kBackupInterval;
   }
-  writing = false;
-  commands.join();
 }
 
 }  // namespace
