@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -73,6 +74,9 @@ class ManualWaitClock final : public WaitClock {
   std::optional<Milliseconds> NextWait(Milliseconds limit = std::chrono::minutes(1));
   // Moves the clock; every wait whose end has come returns.
   void Advance(Milliseconds duration);
+  // How many threads are inside WaitFor now: a test tells from it whether a worker it expects
+  // to be gone still waits, without waiting itself.
+  size_t WaitsUnderWay();
 
  private:
   std::shared_ptr<ManualClock> timeOfDay_;

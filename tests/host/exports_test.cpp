@@ -54,7 +54,7 @@ class ExportsTest : public ::testing::Test {
 TEST_F(ExportsTest, InitFillsTheBuffersAndFixesDataRoot) {
   EXPECT_STREQ(name_, Utf8ToGbk("云岫问道录").c_str());
   std::string description = GbkToUtf8(description_);
-  EXPECT_EQ(description, PluginDescription());
+  EXPECT_EQ(description, "官方群聊" YX_COMMUNITY_GROUP);  // the group the build names
   ASSERT_GT(description.size(), std::strlen("官方群聊"));
   EXPECT_EQ(description.substr(0, std::strlen("官方群聊")), "官方群聊");
   EXPECT_EQ(description.find_first_not_of("0123456789", std::strlen("官方群聊")),
