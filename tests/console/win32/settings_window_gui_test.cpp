@@ -416,13 +416,20 @@ TEST(SettingsWindow, BehavesAsTheOperatorExpects) {
   ASSERT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
   EXPECT_EQ(run.ReadData(L"修仙设置/获得修为.ini"), L"[获得修为]\r\n下限=3000\r\n上限=5000\r\n");
 
-  // While another program holds the file open, the save fails and the box says so; the file
-  // keeps what it held.
+  // Another program that has just rewritten the file and still holds it open without sharing
+  // keeps the save from reading it: the save fails, the box says so, and the file keeps what
+  // that program wrote.
+  const std::wstring handEdit = L"[获得修为]\r\n下限=35000\r\n上限=5000\r\n";
   {
     HANDLE held =
-        ::CreateFileW(run.Data(L"修仙设置/获得修为.ini").c_str(), GENERIC_READ,
+        ::CreateFileW(run.Data(L"修仙设置/获得修为.ini").c_str(), GENERIC_READ | GENERIC_WRITE,
                       /*dwShareMode=*/0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string bytes = Gbk(handEdit);
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteFile(held, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_TRUE(::SetEndOfFile(held));
     Type(found[kFirstEdit], L"4000");
     Click(found[kFirstButton]);
     HWND failedBox = nullptr;
@@ -437,8 +444,13 @@ TEST(SettingsWindow, BehavesAsTheOperatorExpects) {
     EXPECT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
     ::CloseHandle(held);
   }
-  EXPECT_EQ(run.ReadData(L"修仙设置/获得修为.ini"), L"[获得修为]\r\n下限=3000\r\n上限=5000\r\n");
+  EXPECT_EQ(run.ReadData(L"修仙设置/获得修为.ini"), handEdit);
   Type(found[kFirstEdit], L"3000");
+  Click(found[kFirstButton]);
+  ASSERT_TRUE(Eventually([&] { return (box = MessageBoxOf(window)) != nullptr; }));
+  EXPECT_TRUE(ContentsOf(box).says(L"设置成功"));
+  Click(ContentsOf(box).buttons.at(0));
+  ASSERT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
 
   // Ticking switches the backup on without a word of its own; unticking switches it off and
   // says so. The worker the tick started announces itself after its start delay, which a slow
