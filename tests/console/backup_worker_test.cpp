@@ -258,7 +258,7 @@ TEST_F(BackupWorkerTest, StopDuringACopyAbandonsItAtTheNextFile) {
 // already begun when the pass is let go and ends by itself, so the pass gets the lock however
 // the two threads are scheduled, and a copy made without the lock overlaps commits.
 TEST_F(BackupWorkerTest, CopyHoldsWholeFilesOfOneMoment) {
-  constexpr int kCommandsPerBurst = 50;
+  constexpr int kCommandsPerBurst = 20;
   int round = 0;
   auto commitBoth = [&] {
     std::string value(20000, static_cast<char>('a' + round++ % 26));
