@@ -38,8 +38,10 @@ inline constexpr std::string_view kSettingsTitle = "云岫问道录";
 inline constexpr std::string_view kSaveButtonText = "设置";
 inline constexpr std::string_view kBackupToggleText = "修仙自动备份";
 inline constexpr std::string_view kSavedText = "设置成功";
-// Shown instead when the file could not be written, so a lost setting never looks saved.
-inline constexpr std::string_view kSaveFailedText = "设置失败";
+// Shown instead when the file could not be written, so a lost setting never looks saved. Named
+// apart from the commands' own save-failure reply: two inline constants of one name in one
+// namespace would be one constant, and the window would show whichever the linker kept.
+inline constexpr std::string_view kSettingFailedText = "设置失败";
 inline constexpr std::string_view kBackupOffLine = "『修仙备份』→关闭修仙自动备份成功！";
 
 // What the controls show: the four stored bounds in the order of kSettingsEntries (empty when

@@ -74,4 +74,9 @@ void ManualWaitClock::Advance(Milliseconds duration) {
   for (StopSignal* sleeper : sleepers_) sleeper->Nudge();
 }
 
+size_t ManualWaitClock::WaitsUnderWay() {
+  std::lock_guard lock(mutex_);
+  return sleepers_.size();
+}
+
 }  // namespace yx

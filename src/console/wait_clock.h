@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -69,10 +70,13 @@ class ManualWaitClock final : public WaitClock {
 
   // The length of the oldest wait not yet reported, blocking until a thread begins one. Gives
   // nullopt when none begins within `limit` of real time, so a broken test fails instead of
-  // hanging.
-  std::optional<Milliseconds> NextWait(Milliseconds limit = std::chrono::seconds(10));
+  // hanging; the default is long enough that only a hang reaches it on a loaded machine.
+  std::optional<Milliseconds> NextWait(Milliseconds limit = std::chrono::minutes(1));
   // Moves the clock; every wait whose end has come returns.
   void Advance(Milliseconds duration);
+  // How many threads are inside WaitFor now: a test tells from it whether a worker it expects
+  // to be gone still waits, without waiting itself.
+  size_t WaitsUnderWay();
 
  private:
   std::shared_ptr<ManualClock> timeOfDay_;

@@ -41,14 +41,19 @@ TEST_F(BackupPassTest, RootComesFromTheDeploymentFile) {
 }
 
 TEST_F(BackupPassTest, RootDefaultsWhenTheDeploymentFileNamesNone) {
+#ifdef _WIN32
+  const std::string expected = "C:/Users/Administrator/Desktop/修仙备份";
+#else
+  const std::string expected = temp_.PathOf("修仙备份");  // beside 插件数据
+#endif
   for (std::string_view value : {"", " "}) {
     Put(files::kDeployment, kBackupRootSection, kBackupRootKey, value);
     Store store = store_.Open();
-    EXPECT_EQ(BackupRoot(store), DefaultBackupRoot(store_.folder()));
+    EXPECT_EQ(BackupRoot(store), expected);
   }
   Store store = store_.Open();
   store.DeleteKey(files::kDeployment, kBackupRootSection, kBackupRootKey);
-  EXPECT_EQ(BackupRoot(store), DefaultBackupRoot(store_.folder()));
+  EXPECT_EQ(BackupRoot(store), expected);
 }
 
 TEST(RunFolderOf, IsTheFolderHoldingTheDataFolders) {

@@ -8,6 +8,11 @@
 namespace yx::test {
 namespace {
 
+using std::chrono::seconds;
+
+const std::string kStarted = "『修仙备份』→启动了一个循环线程！";
+const std::string kSwitchedOff = "『修仙备份』→关闭修仙自动备份成功！";
+
 // The settings files as start-up writes them on a fresh data folder.
 class SettingsPanelTest : public ConsoleTest {
  protected:
@@ -80,34 +85,47 @@ TEST_F(SettingsPanelTest, RefusedSavesWriteNothing) {
 TEST_F(SettingsPanelTest, TickingStartsTheBackupSilently) {
   ASSERT_TRUE(panel_.SetBackup(true));
   EXPECT_EQ(Get(files::kBackupSwitch, "修仙备份", "状态"), "真");
-  ExpectWaiting(kBackupStartDelay);
+  ExpectWaiting(seconds(5));
   EXPECT_EQ(log_.Lines(), std::vector<std::string>{});
-  waits_->Advance(kBackupStartDelay);
-  ExpectWaiting(kBackupReportDelay);
-  EXPECT_EQ(log_.Lines(), std::vector<std::string>{std::string(kBackupStartedLine)});
+  waits_->Advance(seconds(5));
+  ExpectWaiting(seconds(3));
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{kStarted});
 }
 
 TEST_F(SettingsPanelTest, UntickingStopsTheBackupAtOnceAndSaysSo) {
   ASSERT_TRUE(panel_.SetBackup(true));
-  PassWait(kBackupStartDelay);
-  ExpectWaiting(kBackupReportDelay);  // a pass has run; its report is pending
+  PassWait(seconds(5));
+  ExpectWaiting(seconds(3));  // a pass has run; its report is pending
 
   ASSERT_TRUE(panel_.SetBackup(false));
   EXPECT_EQ(Get(files::kBackupSwitch, "修仙备份", "状态"), "假");
   waits_->Advance(std::chrono::hours(2));
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{std::string(kBackupStartedLine),
-                                                    std::string(kBackupOffLine)}));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{kStarted, kSwitchedOff}));
 
   // Ticking again starts a fresh worker with its start delay.
   ASSERT_TRUE(panel_.SetBackup(true));
-  ExpectWaiting(kBackupStartDelay);
+  ExpectWaiting(seconds(5));
 }
 
 TEST_F(SettingsPanelTest, FailedSwitchWriteStartsNoBackup) {
   store_.SetWriteFault([](const std::string&) { return false; });
   EXPECT_FALSE(panel_.SetBackup(true));
+  // A thread started by mistake has begun its first wait by the time Stop() has joined it.
+  worker_.Stop();
   EXPECT_EQ(waits_->NextWait(Milliseconds(0)), std::nullopt);
   EXPECT_EQ(Get(files::kBackupSwitch, "修仙备份", "状态"), "假");
+}
+
+// The operator unticked the box: the backup ends even though the switch could not be written,
+// and the window is told so.
+TEST_F(SettingsPanelTest, UntickingStopsTheBackupEvenWhenTheSwitchCannotBeWritten) {
+  ASSERT_TRUE(panel_.SetBackup(true));
+  ExpectWaiting(seconds(5));
+  store_.SetWriteFault([](const std::string&) { return false; });
+  EXPECT_FALSE(panel_.SetBackup(false));
+  EXPECT_EQ(waits_->WaitsUnderWay(), 0u);
+  EXPECT_EQ(Get(files::kBackupSwitch, "修仙备份", "状态"), "真");
+  EXPECT_EQ(log_.Lines(), std::vector<std::string>{kSwitchedOff});
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(SystemWaitClock, RaisedSignalEndsAnHourLongWaitAtOnce) {
   });
   waiting.get_future().wait();
   stop.Raise();
-  ASSERT_EQ(waited.wait_for(seconds(10)), std::future_status::ready);
+  ASSERT_EQ(waited.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   EXPECT_FALSE(waited.get());
 }
 
@@ -42,7 +42,7 @@ TEST(ManualWaitClock, WaitEndsWhenItsTimeHasPassedAndMovesTheTimeOfDay) {
   ASSERT_EQ(clock.NextWait(), seconds(5));
   clock.Advance(seconds(4));
   clock.Advance(seconds(1));
-  ASSERT_EQ(waited.wait_for(seconds(10)), std::future_status::ready);
+  ASSERT_EQ(waited.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   EXPECT_TRUE(waited.get());
   EXPECT_EQ(timeOfDay->Now(), (LocalDateTime{2024, 10, 7, 9, 15, 5, 0}));
   EXPECT_EQ(clock.NextWait(Milliseconds(0)), std::nullopt);
@@ -55,7 +55,7 @@ TEST(ManualWaitClock, RaisedSignalEndsTheWaitWithoutTimePassing) {
       std::async(std::launch::async, [&] { return clock.WaitFor(hours(1), stop); });
   ASSERT_EQ(clock.NextWait(), hours(1));
   stop.Raise();
-  ASSERT_EQ(waited.wait_for(seconds(10)), std::future_status::ready);
+  ASSERT_EQ(waited.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   EXPECT_FALSE(waited.get());
 }
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "console/folder_in_use.h"
 #include "host/host_buffer.h"
@@ -54,7 +61,7 @@ class ExportsTest : public ::testing::Test {
 TEST_F(ExportsTest, InitFillsTheBuffersAndFixesDataRoot) {
   EXPECT_STREQ(name_, Utf8ToGbk("云岫问道录").c_str());
   std::string description = GbkToUtf8(description_);
-  EXPECT_EQ(description, PluginDescription());
+  EXPECT_EQ(description, "官方群聊" YX_COMMUNITY_GROUP);  // the group the build names
   ASSERT_GT(description.size(), std::strlen("官方群聊"));
   EXPECT_EQ(description.substr(0, std::strlen("官方群聊")), "官方群聊");
   EXPECT_EQ(description.find_first_not_of("0123456789", std::strlen("官方群聊")),
@@ -215,6 +222,55 @@ TEST_F(ExportsTest, GuildMessagesAreNotAnswered) {
                        nullptr, nullptr),
             0);
   EXPECT_TRUE(host_.Calls().empty());
+}
+
+// First messages of many new senders at once, as a host calls in from several threads: every
+// sender gets a number of its own and the numbers run 1..N without a gap.
+TEST_F(ExportsTest, SendersRegisteringAtOnceGetDistinctConsecutiveIds) {
+  Enable();
+  constexpr int kThreads = 8;
+  constexpr int kSendersEach = 6;
+  std::mutex gateMutex;
+  std::condition_variable gateOpened;
+  bool open = false;
+  std::vector<std::thread> hosts;
+  for (int t = 0; t < kThreads; ++t) {
+    hosts.emplace_back([&, t] {
+      {
+        std::unique_lock lock(gateMutex);
+        gateOpened.wait(lock, [&] { return open; });
+      }
+      const std::string text = Utf8ToGbk("修仙个人信息");
+      for (int s = 0; s < kSendersEach; ++s) {
+        const std::string user = "user-" + std::to_string(t) + "-" + std::to_string(s);
+        onGroupMsg("", "g1", user.c_str(), "m1", text.c_str(), "", "");
+      }
+    });
+  }
+  {
+    std::lock_guard lock(gateMutex);
+    open = true;
+  }
+  gateOpened.notify_all();
+  for (std::thread& host : hosts) host.join();
+
+  std::string ids = DataFile("修仙ID.ini").value_or("");
+  std::set<int> numbers;
+  for (int t = 0; t < kThreads; ++t) {
+    for (int s = 0; s < kSendersEach; ++s) {
+      const std::string key = "\r\nuser-" + std::to_string(t) + "-" + std::to_string(s) + "=";
+      size_t at = ids.find(key);
+      ASSERT_NE(at, std::string::npos) << key;
+      numbers.insert(std::atoi(ids.c_str() + at + key.size()));
+    }
+  }
+  std::set<int> expected;
+  for (int n = 1; n <= kThreads * kSendersEach; ++n) expected.insert(n);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_NE(ids.find("[当前ID数]\r\n当前ID数=" + std::to_string(kThreads * kSendersEach) + "\r\n"),
+            std::string::npos)
+      << ids;
+  EXPECT_EQ(host_.CallsTo("发送群消息").size(), static_cast<size_t>(kThreads * kSendersEach));
 }
 
 TEST(DataRoot, BeforeInitIsTheFolderInitWillSet) {

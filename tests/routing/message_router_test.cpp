@@ -9,7 +9,6 @@
 
 #include "routing/expected_replies.h"
 #include "routing/router_fixture.h"
-#include "routing/router_texts.h"
 #include "store/player_files.h"
 
 namespace yx {
@@ -21,6 +20,8 @@ using test::GroupCall;
 using test::HostCall;
 using test::kAlreadyClaimedText;
 using test::kSaveFailedText;
+
+const std::string kMenu = "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────";
 
 class MessageRouter : public test::RouterFixture {
  protected:
@@ -40,7 +41,7 @@ TEST_F(MessageRouter, RouterTextsAreFramedInGroupsAndBareOneToOne) {
     std::string_view word;
     std::string_view text;
   } cases[] = {
-      {"菜单", "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────"},
+      {"菜单", kMenu},
       {"排行榜", test::kRankingMenu},
       {"修仙公告", test::kAnnouncement},
       {"修仙菜单", test::kPlayerMenu},
@@ -56,15 +57,12 @@ TEST_F(MessageRouter, RouterTextsAreFramedInGroupsAndBareOneToOne) {
     EXPECT_EQ(host_.Take(), std::vector<HostCall>{DirectCall("u1", std::string(c.text), "m8")})
         << word;
   }
-  EXPECT_TRUE(kAnnouncementText.starts_with("━━━━━━━━━━━━━\r\n【云岫问道录】近期更新内容"));
 }
 
 TEST_F(MessageRouter, SpacesAnywhereAreRemovedBeforeMatching) {
   for (std::string text : {"菜 单", "菜　单", " 菜单 ", "菜 　 单"}) {
     Group("u1", text);
-    EXPECT_EQ(host_.Take(),
-              std::vector<HostCall>{GroupCall("g1", "\r\n" + std::string(kMenuText), "m1")})
-        << text;
+    EXPECT_EQ(host_.Take(), std::vector<HostCall>{GroupCall("g1", "\r\n" + kMenu, "m1")}) << text;
   }
 }
 
@@ -194,8 +192,8 @@ TEST_F(MessageRouter, RepliesAreSentAfterTheLockIsReleased) {
   host.ctx = &ctx;
   RouteGroupMessage(ctx, "g1", "u1", "m1", "菜单");
   EXPECT_EQ(host.recorded.Take(),
-            (std::vector<HostCall>{GroupCall("g1", "\r\n" + std::string(kMenuText), "m1"),
-                                   DirectCall("u2", std::string(kRankingMenuText), "m9")}));
+            (std::vector<HostCall>{GroupCall("g1", "\r\n" + kMenu, "m1"),
+                                   DirectCall("u2", std::string(test::kRankingMenu), "m9")}));
 }
 
 }  // namespace

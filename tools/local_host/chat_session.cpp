@@ -167,7 +167,7 @@ void ChatSession::Settings(const std::string& argument) {
   if (settings_.SaveEntry(index - 1, value)) {
     out_ << kSavedText << "：" << entry.label << " = " << value << "\n";
   } else {
-    out_ << kSaveFailedText << "：" << entry.label << "\n";
+    out_ << kSettingFailedText << "：" << entry.label << "\n";
   }
 }
 

@@ -213,14 +213,14 @@ class SettingsWindow {
     if (id >= kButtonId && id < kButtonId + static_cast<int>(kSettingsEntries.size())) {
       size_t index = static_cast<size_t>(id - kButtonId);
       bool saved = panel_.SaveEntry(index, Utf8FromWide(WindowText(edits_[index])));
-      Tell(saved ? kSavedText : kSaveFailedText);
+      Tell(saved ? kSavedText : kSettingFailedText);
     } else if (id == kBackupBoxId) {
       // The box has already changed its state when the click arrives.
       bool ticked = ::SendMessageW(backupBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
       SetTicked(ticked);
       if (!panel_.SetBackup(ticked)) {
         SetTicked(panel_.Fill().backupOn);
-        Tell(kSaveFailedText);
+        Tell(kSettingFailedText);
       }
     }
   }

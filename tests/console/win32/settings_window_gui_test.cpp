@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,16 @@ extern "C" const char* __stdcall HostLog(const char* text) {
 std::vector<std::wstring> LogLines() {
   std::lock_guard lock(gLogMutex);
   return gLog;
+}
+
+// The log without the lines the backup worker writes on its own schedule (its start line after
+// 5 s of real time, its report after each pass).
+std::vector<std::wstring> WithoutWorkerLines(std::vector<std::wstring> lines) {
+  std::erase_if(lines, [](const std::wstring& line) {
+    return line == L"『修仙备份』→启动了一个循环线程！" || line == L"『修仙备份』→自动备份成功" ||
+           line.starts_with(L"『修仙备份』→自动备份失败：");
+  });
+  return lines;
 }
 
 // --- Waiting for the window's thread --------------------------------------------------------
@@ -145,6 +156,26 @@ HWND MessageBoxOf(HWND owner) {
     if (::GetWindow(box, GW_OWNER) == owner) return box;
   }
   return nullptr;
+}
+
+// The texts and the visible buttons of a message box.
+struct MessageBoxContents {
+  std::vector<std::wstring> texts;
+  std::vector<HWND> buttons;
+  bool says(const std::wstring& text) const {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+};
+
+MessageBoxContents ContentsOf(HWND box) {
+  MessageBoxContents contents;
+  for (const Control& control : Children(box)) {
+    if (::IsWindowVisible(control.window) && _wcsicmp(control.className.c_str(), L"Button") == 0) {
+      contents.buttons.push_back(control.window);
+    }
+    contents.texts.push_back(TextOf(control.window));
+  }
+  return contents;
 }
 
 // What an operator's keyboard does: select all, then type.
@@ -377,33 +408,67 @@ TEST(SettingsWindow, BehavesAsTheOperatorExpects) {
   HWND box = nullptr;
   ASSERT_TRUE(Eventually([&] { return (box = MessageBoxOf(window)) != nullptr; }));
   EXPECT_EQ(TextOf(box), L"云岫问道录");
-  std::vector<HWND> buttons;
-  bool saysSaved = false;
-  for (const Control& control : Children(box)) {
-    bool visible = ::IsWindowVisible(control.window);
-    if (visible && _wcsicmp(control.className.c_str(), L"Button") == 0) {
-      buttons.push_back(control.window);
-    }
-    if (TextOf(control.window) == L"设置成功") saysSaved = true;
-  }
-  EXPECT_TRUE(saysSaved);
-  ASSERT_EQ(buttons.size(), 1u);
+  MessageBoxContents saved = ContentsOf(box);
+  EXPECT_TRUE(saved.says(L"设置成功"));
+  ASSERT_EQ(saved.buttons.size(), 1u);
   EXPECT_TRUE(SaveScreenshot(box, gScreenshotPrefix + L"-saved.bmp"));
-  Click(buttons[0]);
+  Click(saved.buttons[0]);
   ASSERT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
   EXPECT_EQ(run.ReadData(L"修仙设置/获得修为.ini"), L"[获得修为]\r\n下限=3000\r\n上限=5000\r\n");
 
-  // Ticking switches the backup on without a word; unticking switches it off and says so.
+  // Another program that has just rewritten the file and still holds it open without sharing
+  // keeps the save from reading it: the save fails, the box says so, and the file keeps what
+  // that program wrote.
+  const std::wstring handEdit = L"[获得修为]\r\n下限=35000\r\n上限=5000\r\n";
+  {
+    HANDLE held =
+        ::CreateFileW(run.Data(L"修仙设置/获得修为.ini").c_str(), GENERIC_READ | GENERIC_WRITE,
+                      /*dwShareMode=*/0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string bytes = Gbk(handEdit);
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteFile(held, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_TRUE(::SetEndOfFile(held));
+    Type(found[kFirstEdit], L"4000");
+    Click(found[kFirstButton]);
+    HWND failedBox = nullptr;
+    EXPECT_TRUE(Eventually([&] { return (failedBox = MessageBoxOf(window)) != nullptr; }));
+    MessageBoxContents failed = ContentsOf(failedBox);
+    EXPECT_EQ(TextOf(failedBox), L"云岫问道录");
+    EXPECT_TRUE(failed.says(L"设置失败"));
+    EXPECT_FALSE(failed.says(L"设置成功"));
+    EXPECT_EQ(failed.buttons.size(), 1u);
+    EXPECT_TRUE(SaveScreenshot(failedBox, gScreenshotPrefix + L"-failed.bmp"));
+    for (HWND button : failed.buttons) Click(button);
+    EXPECT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
+    ::CloseHandle(held);
+  }
+  EXPECT_EQ(run.ReadData(L"修仙设置/获得修为.ini"), handEdit);
+  Type(found[kFirstEdit], L"3000");
+  Click(found[kFirstButton]);
+  ASSERT_TRUE(Eventually([&] { return (box = MessageBoxOf(window)) != nullptr; }));
+  EXPECT_TRUE(ContentsOf(box).says(L"设置成功"));
+  Click(ContentsOf(box).buttons.at(0));
+  ASSERT_TRUE(Eventually([&] { return MessageBoxOf(window) == nullptr; }));
+
+  // Ticking switches the backup on without a word of its own; unticking switches it off and
+  // says so. The worker the tick started announces itself after its start delay, which a slow
+  // machine may reach before the untick: its lines are the worker's, not the check box's.
   Click(found[kBackupBox]);
   EXPECT_TRUE(Eventually(
       [&] { return run.ReadData(L"修仙设置/修仙备份.ini") == L"[修仙备份]\r\n状态=真\r\n"; }));
   EXPECT_EQ(::SendMessageW(found[kBackupBox], BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(LogLines(), std::vector<std::wstring>{});
+  EXPECT_EQ(WithoutWorkerLines(LogLines()), std::vector<std::wstring>{});
   Click(found[kBackupBox]);
-  EXPECT_TRUE(Eventually([&] { return !LogLines().empty(); }));
+  const std::wstring switchedOff = L"『修仙备份』→关闭修仙自动备份成功！";
+  EXPECT_TRUE(Eventually([&] {
+    std::vector<std::wstring> lines = LogLines();
+    return std::find(lines.begin(), lines.end(), switchedOff) != lines.end();
+  }));
   EXPECT_EQ(run.ReadData(L"修仙设置/修仙备份.ini"), L"[修仙备份]\r\n状态=假\r\n");
   EXPECT_EQ(::SendMessageW(found[kBackupBox], BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"『修仙备份』→关闭修仙自动备份成功！"});
+  EXPECT_EQ(WithoutWorkerLines(LogLines()), std::vector<std::wstring>{switchedOff});
 
   // Closed and opened again, the window shows what was saved; Uninit closes it.
   ::PostMessageW(window, WM_CLOSE, 0, 0);
