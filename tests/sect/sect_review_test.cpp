@@ -1,7 +1,5 @@
 #include "sect/sect_review.h"
 
-#include <utility>
-
 #include "sect/sect_fixture.h"
 
 namespace yx::test {
@@ -128,9 +126,15 @@ TEST_F(ReviewTest, OnlyTheMasterReviews) {
   ASSERT_EQ(Name("1", "青云"), kRequested);
   const std::string before = Snapshot();
   // Nobody is the master while the master is not configured, not even an empty sender.
-  const std::pair<const char*, const char*> senderAndMaster[] = {
-      {"1", kMaster}, {"", kMaster}, {"1", ""}, {"", ""}};
-  for (const auto& [sender, master] : senderAndMaster) {
+  struct Case {
+    const char* sender;
+    const char* master;
+  };
+  const Case cases[] = {{"1", kMaster}, {"", kMaster}, {"1", ""}, {"", ""}};
+  // Plain names, not structured bindings: the lambdas below capture them.
+  for (const Case& c : cases) {
+    const char* sender = c.sender;
+    const char* master = c.master;
     SCOPED_TRACE(std::string(sender) + " / " + master);
     EXPECT_EQ(Run([&](Store& s) { return ListPendingSectNames(s, sender, master); }), kNotMaster);
     EXPECT_EQ(Run([&](Store& s) { return ListPendingSectDescriptions(s, sender, master); }),
