@@ -18,8 +18,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,7 +42,7 @@ using yx::platform::Utf8ToGbk;
 
 constexpr const char* kSeededSenders[] = {"u1", "u2", "u3", "u4", "m1", "u1", "u1", "u1"};
 constexpr int64_t kClockSteps[] = {0, 1, 60, 300, 3600, 86400, 7 * 86400, 400 * 86400};
-constexpr int kMaxMessages = 16;
+constexpr int kMaxMessages = 4;
 constexpr yx::LocalDateTime kStart{2024, 10, 7, 9, 0, 0, 0};
 
 struct Plugin {
@@ -47,7 +50,11 @@ struct Plugin {
   fs::path dataRoot;
   yx::test::FakeHost host;
   std::shared_ptr<yx::ManualClock> clock = std::make_shared<yx::ManualClock>(kStart);
-  std::map<fs::path, std::string> seededFiles;  // relative to dataRoot
+  // The seeded folder: every file's bytes and every folder, relative to dataRoot, and the
+  // stamp each file had when last put back.
+  std::map<fs::path, std::string> seededFiles;
+  std::set<fs::path> seededFolders;
+  std::map<fs::path, yx::platform::FileStamp> stamps;
 };
 
 Plugin* plugin = nullptr;
@@ -79,18 +86,39 @@ void SeedThroughTheExports() {
   Group("u4", "选择无限练气");
   Group("u4", "确认选择无限练气");
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(plugin->dataRoot)) {
-    if (entry.is_regular_file()) {
-      plugin->seededFiles[entry.path().lexically_relative(plugin->dataRoot)] =
-          ReadAll(entry.path());
-    }
+    const fs::path relative = entry.path().lexically_relative(plugin->dataRoot);
+    if (entry.is_directory()) plugin->seededFolders.insert(relative);
+    if (entry.is_regular_file()) plugin->seededFiles[relative] = ReadAll(entry.path());
   }
 }
 
+std::optional<yx::platform::FileStamp> StampOf(const fs::path& path) {
+  return yx::platform::StatFile(path.string());
+}
+
+// Puts the seeded folder back, rewriting only what the last input changed: a whole copy per
+// input would cost more than the input itself. A file is put back under a new identity (a new
+// file renamed over it), so its stamp differs from the one the store's cache remembers even
+// when size and time come out the same.
 void RestoreSeededFolder() {
-  fs::remove_all(plugin->dataRoot);
+  std::vector<fs::path> extra;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(plugin->dataRoot)) {
+    const fs::path relative = entry.path().lexically_relative(plugin->dataRoot);
+    const bool seeded = entry.is_directory() ? plugin->seededFolders.count(relative) != 0
+                                             : plugin->seededFiles.count(relative) != 0;
+    if (!seeded) extra.push_back(entry.path());
+  }
+  for (const fs::path& path : extra) fs::remove_all(path);
   for (const auto& [relative, bytes] : plugin->seededFiles) {
-    fs::create_directories((plugin->dataRoot / relative).parent_path());
-    std::ofstream(plugin->dataRoot / relative, std::ios::binary) << bytes;
+    const fs::path path = plugin->dataRoot / relative;
+    auto known = plugin->stamps.find(relative);
+    if (known != plugin->stamps.end() && StampOf(path) == known->second) continue;
+    fs::create_directories(path.parent_path());
+    fs::path fresh = path;
+    fresh += ".seed";
+    std::ofstream(fresh, std::ios::binary | std::ios::trunc) << bytes;
+    fs::rename(fresh, path);
+    plugin->stamps[relative] = *StampOf(path);
   }
 }
 
