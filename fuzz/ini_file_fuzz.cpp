@@ -123,8 +123,9 @@ std::vector<PlacedLine> Place(std::string_view bytes, const std::set<Name>& name
   for (const Line& line : Lines(bytes)) {
     const LineKind kind = KindOf(line.text);
     if (kind.header) section = kind.header;
-    const bool changed = section && (kind.header ? sections.count(*section) != 0
-                                                 : kind.key && names.count({*section, *kind.key}) != 0);
+    const bool changed =
+        section && (kind.header ? sections.count(*section) != 0
+                                : kind.key && names.count({*section, *kind.key}) != 0);
     placed.push_back({line, section, changed});
   }
   return placed;
@@ -154,7 +155,8 @@ void CheckUntouchedLines(std::string_view before, std::string_view after,
   Require(next == kept.size());
 }
 
-using Entries = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+using Entries =
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
 Entries EntriesOf(const IniFile& file) {
   Entries entries;
   file.ForEachSection("k", [&](std::string_view section, auto) {
@@ -178,9 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t split = input.find('\0');
   const std::string_view bytes = input.substr(0, split);
-  const std::vector<std::string_view> fields =
-      split == std::string_view::npos ? std::vector<std::string_view>()
-                                      : Fields(input.substr(split + 1));
+  const std::vector<std::string_view> fields = split == std::string_view::npos
+                                                   ? std::vector<std::string_view>()
+                                                   : Fields(input.substr(split + 1));
 
   IniFile file = IniFile::Parse(bytes);
   Require(file.Serialize() == bytes);

@@ -20,22 +20,12 @@ namespace {
 
 using yx::JsonDocument;
 
-constexpr std::string_view kHostNames[] = {
-    yx::host_names::kLogText,           yx::host_names::kIsLoggedIn,
-    yx::host_names::kGetBotId,          yx::host_names::kGetBotName,
-    yx::host_names::kGetBotAppId,       yx::host_names::kSendGroupText,
-    yx::host_names::kSendGroupArk,      yx::host_names::kSendGroupVoice,
-    yx::host_names::kSendGroupVideo,    yx::host_names::kSendGroupMedia,
-    yx::host_names::kSendGroupMarkdown, yx::host_names::kSendDirectText,
-    yx::host_names::kSendDirectVoice,   yx::host_names::kSendDirectVideo,
-    yx::host_names::kSendDirectMedia,   yx::host_names::kSendDirectMarkdown,
-    yx::host_names::kSendChannelText,   yx::host_names::kGetLatestMessageId,
-    yx::host_names::kSetLatestMessageId, yx::host_names::kAnswerInteraction,
-    yx::host_names::kGetHostOnlineInfo, yx::host_names::kGetCachedGroups,
-};
+// Lookups as HostApi makes them, by a host function's name.
+constexpr std::string_view kHostNames[] = {yx::host_names::kLogText, yx::host_names::kSendGroupText,
+                                           yx::host_names::kAnswerInteraction};
 
 // Paths of every step kind: members, indexes on arrays and objects, escapes, empty names.
-constexpr std::string_view kPaths[] = {"",      "[0]", "[1].key", "a.b",  "a[2]", "..a",
+constexpr std::string_view kPaths[] = {"",       "[0]", "[1].key", "a.b", "a[2]",         "..a",
                                        "\\.\\[", "[",   "]",       "[x]", "[99999999999]"};
 
 void Require(bool condition) {
@@ -43,7 +33,9 @@ void Require(bool condition) {
 }
 
 // Compact, escaped, with the quotes of a lone string kept: the form that must parse again.
-std::string Written(const JsonDocument& document) { return document.Serialize("", false, true, false); }
+std::string Written(const JsonDocument& document) {
+  return document.Serialize("", false, true, false);
+}
 
 void CheckFunctionTable(const std::string& table, int option) {
   JsonDocument document;

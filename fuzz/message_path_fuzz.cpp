@@ -11,6 +11,8 @@
 //            bits 5-7: how far the clock moves first (none, 1 s, 1 min, 5 min, 1 h, 1 day,
 //            1 week, 400 days)
 //   fields   chat (group), sender, message id (interaction id), text (button data)
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +25,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "host/exports.h"
 #include "host/host_buffer.h"
@@ -135,8 +135,8 @@ std::string Field(const uint8_t*& data, const uint8_t* end) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   plugin = new Plugin;
-  plugin->runDirectory = fs::temp_directory_path() /
-                         ("yunxiu-message-fuzz-" + std::to_string(::getpid()));
+  plugin->runDirectory =
+      fs::temp_directory_path() / ("yunxiu-message-fuzz-" + std::to_string(::getpid()));
   fs::remove_all(plugin->runDirectory);
   fs::create_directories(plugin->runDirectory);
   yx::SetRunDirectory(plugin->runDirectory.string() + "/");
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         onFriendMsg("", sender.c_str(), id.c_str(), text.c_str(), "", "", "");
         break;
       case 2:
-        onEventMsg("", "INTERACTION_CREATE", chat.c_str(), sender.c_str(), id.c_str(),
-                   text.c_str(), "");
+        onEventMsg("", "INTERACTION_CREATE", chat.c_str(), sender.c_str(), id.c_str(), text.c_str(),
+                   "");
         break;
       default:
         onEventMsg("", "FRIEND_ADD", chat.c_str(), sender.c_str(), id.c_str(), text.c_str(), "");
