@@ -142,12 +142,19 @@ void CheckUntouchedLines(std::string_view before, std::string_view after,
   for (const PlacedLine& line : Place(after, names)) {
     if (next < kept.size()) {
       const PlacedLine& old = kept[next];
-      // Only the file's last line can be without a break.
-      const bool lastWithoutBreak = old.line.end.empty();
-      if (line.line.text == old.line.text && line.section == old.section &&
-          (line.line.end == old.line.end || lastWithoutBreak)) {
-        ++next;
-        continue;
+      if (line.line.text == old.line.text && line.section == old.section) {
+        // Only the file's last line can be without a break.
+        if (line.line.end == old.line.end || old.line.end.empty()) {
+          ++next;
+          continue;
+        }
+        // A CR break and an empty line ending in LF read as one CR LF break once the line
+        // between them is deleted: the same bytes, one line less.
+        if (old.line.end == "\r" && line.line.end == "\r\n" && next + 1 < kept.size() &&
+            kept[next + 1].line.text.empty() && kept[next + 1].line.end == "\n") {
+          next += 2;
+          continue;
+        }
       }
     }
     Require(line.changed);

@@ -3,7 +3,9 @@
 # DLLs only (the C++ runtime is linked in, so the operator copies one file).
 #   cmake -DDLL=<yunxiu.dll> -DOBJDUMP=<objdump> -P check_dll.cmake
 cmake_minimum_required(VERSION 3.20)
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+# In the C locale: objdump translates its headings ("file format") in a Chinese one.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${DLL}
+                OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "objdump could not read ${DLL}")
 endif()
