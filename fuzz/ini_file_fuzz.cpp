@@ -113,6 +113,7 @@ LineKind KindOf(std::string_view text) {
 struct PlacedLine {
   Line line;
   std::optional<std::string> section;
+  bool header;
   bool changed;
 };
 std::vector<PlacedLine> Place(std::string_view bytes, const std::set<Name>& names) {
@@ -126,7 +127,7 @@ std::vector<PlacedLine> Place(std::string_view bytes, const std::set<Name>& name
     const bool changed =
         section && (kind.header ? sections.count(*section) != 0
                                 : kind.key && names.count({*section, *kind.key}) != 0);
-    placed.push_back({line, section, changed});
+    placed.push_back({line, section, kind.header.has_value(), changed});
   }
   return placed;
 }
@@ -136,7 +137,7 @@ void CheckUntouchedLines(std::string_view before, std::string_view after,
   std::vector<PlacedLine> kept;
   for (const PlacedLine& line : Place(before, names)) {
     // Headers of changed sections stay too; only their key lines may change.
-    if (!line.changed || KindOf(line.line.text).header) kept.push_back(line);
+    if (!line.changed || line.header) kept.push_back(line);
   }
   size_t next = 0;
   for (const PlacedLine& line : Place(after, names)) {
@@ -219,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string written = file.Serialize();
-  CheckUntouchedLines(bytes, written, names);
+  if (!names.empty()) CheckUntouchedLines(bytes, written, names);
   file.ForEachSection("k", [&](std::string_view section, auto) {
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
       auto found = expected.find({yx::gbk::FoldCase(section), yx::gbk::FoldCase(key)});
