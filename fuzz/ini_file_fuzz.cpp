@@ -1,17 +1,20 @@
-// The INI file: parse, set and delete, serialise.
+// The INI file: parse, change, write out.
 //
 // Input: the file's bytes up to the first NUL, then changes as NUL-separated fields: an
-// operation (its first byte even: Set, odd: Delete), a section, a key and, for Set, a value.
+// operation (its first byte even: set, odd: removal), a section, a key and, for a set, a value.
 // Names and values pass the store's own rules first (trimmed, checked, turned into GBK) as
 // every write does; a change the store would refuse is left out.
 //
 // Checked beyond "no crash, no memory error":
-// - a file no change touched serialises to exactly its bytes;
+// - a parsed file holds exactly its bytes;
 // - after every Set the key reads back as the written line reads;
 // - every line no change touched stays byte for byte and in order (a last line without a line
 //   break may get one when a line is added after it), and the only lines added are key lines
 //   of the changed keys and headers of their sections;
-// - the serialised file parses to the same sections and entries, and serialises the same.
+// - the changed file parses again to the same sections and entries;
+// - a batch of the changes (the first for each key) planned at once gives the bytes of the
+//   same changes made one by one, whether the plan is patches in place plus an append or the
+//   whole file, and applying the plan leaves the file that parsing those bytes gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,10 +102,11 @@ struct LineKind {
 };
 LineKind KindOf(std::string_view text) {
   LineKind kind;
-  IniFile::Parse(text).ForEachSection(
-      "k", [&](std::string_view name, auto) { kind.header = yx::gbk::FoldCase(name); });
+  IniFile::Parse(std::string(text))->ForEachSection("k", [&](std::string_view name, auto) {
+    kind.header = yx::gbk::FoldCase(name);
+  });
   if (kind.header) return kind;
-  IniFile::Parse("[s]\r\n" + std::string(text)).ForEachKey("s", [&](std::string_view key, auto) {
+  IniFile::Parse("[s]\r\n" + std::string(text))->ForEachKey("s", [&](std::string_view key, auto) {
     kind.key = yx::gbk::FoldCase(key);
   });
   return kind;
@@ -178,8 +182,24 @@ Entries EntriesOf(const IniFile& file) {
 
 // How a key reads whose line holds this value after its "=".
 std::string AsRead(const std::string& value) {
-  const IniFile line = IniFile::Parse("[s]\r\nk=" + value);
+  const IniFile line = *IniFile::Parse("[s]\r\nk=" + value);
   return std::string(*line.Get("s", "k"));
+}
+
+// The bytes a plan leaves on disk: the whole file, or the old bytes patched and appended to.
+std::string Written(std::string_view before, const yx::IniPlan& plan) {
+  if (plan.rewrite) return plan.bytes;
+  std::string bytes(before);
+  for (const yx::IniPlan::Patch& patch : plan.patches) {
+    Require(patch.offset + patch.bytes.size() <= before.size());
+    bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
+  }
+  return bytes + plan.bytes;
+}
+
+bool Make(IniFile& file, const yx::IniChange& change) {
+  return change.value ? file.Set(change.section, change.key, *change.value)
+                      : file.Delete(change.section, change.key);
 }
 
 }  // namespace
@@ -192,13 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                    ? std::vector<std::string_view>()
                                                    : Fields(input.substr(split + 1));
 
-  IniFile file = IniFile::Parse(bytes);
-  Require(file.Serialize() == bytes);
+  std::optional<IniFile> parsed = IniFile::Parse(std::string(bytes));
+  Require(parsed.has_value());
+  const IniFile original = *parsed;
+  Require(original.bytes() == bytes);
 
-  std::set<Name> names;
-  std::map<Name, std::string> expected;  // keys whose last change was a Set: how they read
+  std::vector<yx::IniChange> changes;
   size_t at = 0;
-  for (size_t change = 0; change < kMaxChanges && at + 3 <= fields.size(); ++change) {
+  while (changes.size() < kMaxChanges && at + 3 <= fields.size()) {
     const bool set = fields[at].empty() || fields[at].front() % 2 == 0;
     const std::optional<std::string> section = Section(fields[at + 1]);
     const std::optional<std::string> key = Key(fields[at + 2]);
@@ -206,20 +227,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (set && at + 4 <= fields.size()) value = Value(fields[at + 3]);
     at += set ? 4 : 3;
     if (!section || !key || (set && !value)) continue;
-    const Name name{yx::gbk::FoldCase(*section), yx::gbk::FoldCase(*key)};
-    names.insert(name);
-    if (set) {
-      file.Set(*section, *key, *value);
-      const std::optional<std::string_view> read = file.Get(*section, *key);
-      Require(read && *read == AsRead(*value));
+    changes.push_back({*section, *key, value});
+  }
+
+  IniFile file = original;
+  std::set<Name> names;
+  std::map<Name, std::string> expected;  // keys whose last change was a set: how they read
+  std::vector<yx::IniChange> batch;      // the first change of each key
+  for (const yx::IniChange& change : changes) {
+    const Name name{yx::gbk::FoldCase(change.section), yx::gbk::FoldCase(change.key)};
+    if (names.insert(name).second) batch.push_back(change);
+    Make(file, change);
+    if (change.value) {
+      const std::optional<std::string_view> read = file.Get(change.section, change.key);
+      Require(read && *read == AsRead(*change.value));
       expected[name] = std::string(*read);
     } else {
-      file.Delete(*section, *key);
       expected.erase(name);
     }
   }
 
-  const std::string written = file.Serialize();
+  const std::string written = file.bytes();
   if (!names.empty()) CheckUntouchedLines(bytes, written, names);
   file.ForEachSection("k", [&](std::string_view section, auto) {
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
@@ -227,8 +255,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (found != expected.end()) Require(value == found->second);
     });
   });
-  const IniFile again = IniFile::Parse(written);
-  Require(EntriesOf(again) == EntriesOf(file));
-  Require(again.Serialize() == written);
+  std::optional<IniFile> again = IniFile::Parse(written);
+  Require(again && EntriesOf(*again) == EntriesOf(file) && again->bytes() == written);
+
+  IniFile oneByOne = original;
+  for (const yx::IniChange& change : batch) Make(oneByOne, change);
+  const yx::IniPlan plan = original.Plan(batch);
+  const std::string planned = Written(bytes, plan);
+  Require(planned == oneByOne.bytes());
+  const yx::IniPlan whole = original.Plan(batch, true);
+  Require(whole.rewrite && whole.bytes == planned);
+  IniFile applied = original;
+  Require(applied.Apply(plan));
+  Require(applied.bytes() == planned);
+  std::optional<IniFile> reread = IniFile::Parse(planned);
+  Require(reread && EntriesOf(*reread) == EntriesOf(applied));
   return 0;
 }

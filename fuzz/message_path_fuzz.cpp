@@ -20,7 +20,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +30,7 @@
 #include "host/plugin_state.h"
 #include "platform/platform.h"
 #include "store/clock.h"
+#include "store/journal.h"
 #include "store/random.h"
 #include "store/store.h"
 #include "support/fake_host.h"
@@ -50,11 +50,9 @@ struct Plugin {
   fs::path dataRoot;
   yx::test::FakeHost host;
   std::shared_ptr<yx::ManualClock> clock = std::make_shared<yx::ManualClock>(kStart);
-  // The seeded folder: every file's bytes and every folder, relative to dataRoot, and the
-  // stamp each file had when last put back.
+  // The seeded folder: every file's bytes and every folder, relative to dataRoot.
   std::map<fs::path, std::string> seededFiles;
   std::set<fs::path> seededFolders;
-  std::map<fs::path, yx::platform::FileStamp> stamps;
 };
 
 Plugin* plugin = nullptr;
@@ -88,37 +86,34 @@ void SeedThroughTheExports() {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(plugin->dataRoot)) {
     const fs::path relative = entry.path().lexically_relative(plugin->dataRoot);
     if (entry.is_directory()) plugin->seededFolders.insert(relative);
-    if (entry.is_regular_file()) plugin->seededFiles[relative] = ReadAll(entry.path());
+    if (entry.is_regular_file() && relative != yx::kJournalFileName) {
+      plugin->seededFiles[relative] = ReadAll(entry.path());
+    }
   }
 }
 
-std::optional<yx::platform::FileStamp> StampOf(const fs::path& path) {
-  return yx::platform::StatFile(path.string());
-}
-
-// Puts the seeded folder back, rewriting only what the last input changed: a whole copy per
-// input would cost more than the input itself. A file is put back under a new identity (a new
-// file renamed over it), so its stamp differs from the one the store's cache remembers even
-// when size and time come out the same.
+// Puts the seeded folder back, rewriting only the files the last input changed: a whole copy
+// per input would cost more than the input itself. A file goes back as a new file renamed
+// over the old one, so the store's cache sees another file even where size and time agree.
+// The journal is the store's own and stays: its records are only read at a folder's first use.
 void RestoreSeededFolder() {
   std::vector<fs::path> extra;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(plugin->dataRoot)) {
     const fs::path relative = entry.path().lexically_relative(plugin->dataRoot);
     const bool seeded = entry.is_directory() ? plugin->seededFolders.count(relative) != 0
-                                             : plugin->seededFiles.count(relative) != 0;
+                                             : plugin->seededFiles.count(relative) != 0 ||
+                                                   relative == yx::kJournalFileName;
     if (!seeded) extra.push_back(entry.path());
   }
   for (const fs::path& path : extra) fs::remove_all(path);
   for (const auto& [relative, bytes] : plugin->seededFiles) {
     const fs::path path = plugin->dataRoot / relative;
-    auto known = plugin->stamps.find(relative);
-    if (known != plugin->stamps.end() && StampOf(path) == known->second) continue;
+    if (ReadAll(path) == bytes) continue;
     fs::create_directories(path.parent_path());
     fs::path fresh = path;
     fresh += ".seed";
     std::ofstream(fresh, std::ios::binary | std::ios::trunc) << bytes;
     fs::rename(fresh, path);
-    plugin->stamps[relative] = *StampOf(path);
   }
 }
 
