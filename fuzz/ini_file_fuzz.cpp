@@ -17,6 +17,7 @@
 //   whole file, and applying the plan leaves the file that parsing those bytes gives.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -38,9 +39,14 @@ using Name = std::pair<std::string, std::string>;  // folded section and key
 
 constexpr size_t kMaxChanges = 64;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+// A failed check names itself before it stops the run, so a finding says which one it broke.
+#define REQUIRE(condition)                                                               \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
 
 std::vector<std::string_view> Fields(std::string_view bytes) {
   std::vector<std::string_view> fields;
@@ -162,9 +168,9 @@ void CheckUntouchedLines(std::string_view before, std::string_view after,
         }
       }
     }
-    Require(line.changed);
+    REQUIRE(line.changed);
   }
-  Require(next == kept.size());
+  REQUIRE(next == kept.size());
 }
 
 using Entries =
@@ -191,7 +197,7 @@ std::string Written(std::string_view before, const yx::IniPlan& plan) {
   if (plan.rewrite) return plan.bytes;
   std::string bytes(before);
   for (const yx::IniPlan::Patch& patch : plan.patches) {
-    Require(patch.offset + patch.bytes.size() <= before.size());
+    REQUIRE(patch.offset + patch.bytes.size() <= before.size());
     bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
   }
   return bytes + plan.bytes;
@@ -213,9 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                    : Fields(input.substr(split + 1));
 
   std::optional<IniFile> parsed = IniFile::Parse(std::string(bytes));
-  Require(parsed.has_value());
+  REQUIRE(parsed.has_value());
   const IniFile original = *parsed;
-  Require(original.bytes() == bytes);
+  REQUIRE(original.bytes() == bytes);
 
   std::vector<yx::IniChange> changes;
   size_t at = 0;
@@ -240,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Make(file, change);
     if (change.value) {
       const std::optional<std::string_view> read = file.Get(change.section, change.key);
-      Require(read && *read == AsRead(*change.value));
+      REQUIRE(read && *read == AsRead(*change.value));
       expected[name] = std::string(*read);
     } else {
       expected.erase(name);
@@ -252,23 +258,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.ForEachSection("k", [&](std::string_view section, auto) {
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
       auto found = expected.find({yx::gbk::FoldCase(section), yx::gbk::FoldCase(key)});
-      if (found != expected.end()) Require(value == found->second);
+      if (found != expected.end()) REQUIRE(value == found->second);
     });
   });
   std::optional<IniFile> again = IniFile::Parse(written);
-  Require(again && EntriesOf(*again) == EntriesOf(file) && again->bytes() == written);
+  REQUIRE(again && EntriesOf(*again) == EntriesOf(file) && again->bytes() == written);
 
   IniFile oneByOne = original;
   for (const yx::IniChange& change : batch) Make(oneByOne, change);
   const yx::IniPlan plan = original.Plan(batch);
   const std::string planned = Written(bytes, plan);
-  Require(planned == oneByOne.bytes());
+  REQUIRE(planned == oneByOne.bytes());
   const yx::IniPlan whole = original.Plan(batch, true);
-  Require(whole.rewrite && whole.bytes == planned);
+  // A batch that changes nothing plans nothing, even when asked for the whole file.
+  REQUIRE(whole.rewrite ? whole.bytes == planned
+                        : whole.bytes.empty() && whole.patches.empty() && planned == bytes);
   IniFile applied = original;
-  Require(applied.Apply(plan));
-  Require(applied.bytes() == planned);
+  REQUIRE(applied.Apply(plan));
+  REQUIRE(applied.bytes() == planned);
   std::optional<IniFile> reread = IniFile::Parse(planned);
-  Require(reread && EntriesOf(*reread) == EntriesOf(applied));
+  REQUIRE(reread && EntriesOf(*reread) == EntriesOf(applied));
   return 0;
 }

@@ -7,6 +7,7 @@
 // - a parameter list written as JSON reads back, every key and value exactly as given.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -28,9 +29,14 @@ constexpr std::string_view kHostNames[] = {yx::host_names::kLogText, yx::host_na
 constexpr std::string_view kPaths[] = {"",       "[0]", "[1].key", "a.b", "a[2]",         "..a",
                                        "\\.\\[", "[",   "]",       "[x]", "[99999999999]"};
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+// A failed check names itself before it stops the run, so a finding says which one it broke.
+#define REQUIRE(condition)                                                               \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
 
 // Compact, escaped, with the quotes of a lone string kept: the form that must parse again.
 std::string Written(const JsonDocument& document) {
@@ -47,13 +53,13 @@ void CheckFunctionTable(const std::string& table, int option) {
     document.Serialize(path, true, false, false);
   }
   if (!accepted) {
-    Require(Written(document).empty());
+    REQUIRE(Written(document).empty());
     return;
   }
   const std::string written = Written(document);
   JsonDocument again;
-  Require(again.Parse(written));
-  Require(Written(again) == written);
+  REQUIRE(again.Parse(written));
+  REQUIRE(Written(again) == written);
 }
 
 void CheckMarkdownParams(std::string_view bytes) {
@@ -68,14 +74,14 @@ void CheckMarkdownParams(std::string_view bytes) {
   if (params.size() % 2 != 0) params.pop_back();
   const std::string json = yx::HostApi::MarkdownParamsJson(params);
   if (params.empty()) {
-    Require(json.empty());
+    REQUIRE(json.empty());
     return;
   }
   JsonDocument document;
-  Require(document.Parse(json));
+  REQUIRE(document.Parse(json));
   for (size_t i = 0; i < params.size(); ++i) {
     const std::string path = "[" + std::to_string(i / 2) + (i % 2 == 0 ? "].key" : "].value");
-    Require(document.Serialize(path, false, false, true) == params[i]);
+    REQUIRE(document.Serialize(path, false, false, true) == params[i]);
   }
 }
 
