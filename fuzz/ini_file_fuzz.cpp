@@ -15,7 +15,6 @@
 // - a batch of the changes (the first for each key) planned at once gives the bytes of the
 //   same changes made one by one, whether the plan is patches in place plus an append or the
 //   whole file, and applying the plan leaves the file that parsing those bytes gives.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -193,12 +192,15 @@ std::string AsRead(const std::string& value) {
   return std::string(*line.Get("s", "k"));
 }
 
-// The bytes a plan leaves on disk: the whole file, or the old bytes patched and appended to.
+// The bytes a plan leaves on disk: the whole file, or the old bytes patched and, from the
+// tail's offset on, replaced.
 std::string Written(std::string_view before, const yx::IniPlan& plan) {
   if (plan.rewrite) return plan.bytes;
-  std::string bytes(before);
+  const uint64_t kept = plan.tail ? plan.tailOffset : before.size();
+  REQUIRE(kept <= before.size() && (plan.tail || plan.bytes.empty()));
+  std::string bytes(before.substr(0, kept));
   for (const yx::IniPlan::Patch& patch : plan.patches) {
-    REQUIRE(patch.offset + patch.bytes.size() <= before.size());
+    REQUIRE(patch.offset + patch.bytes.size() <= kept);
     bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
   }
   return bytes + plan.bytes;
@@ -269,22 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const yx::IniChange& change : batch) Make(oneByOne, change);
   const yx::IniPlan plan = original.Plan(batch);
   const std::string planned = Written(bytes, plan);
-  // Plan puts a section's new keys where they go once all the batch's removals are made, even
-  // when a removal of the section's last key line comes later in the batch; the keys then
-  // stand elsewhere in the section than one by one, so there only the entries must agree.
-  std::set<std::string> removedFrom;
-  std::set<std::string> setIn;
-  for (const yx::IniChange& change : batch) {
-    (change.value ? setIn : removedFrom).insert(yx::gbk::FoldCase(change.section));
-  }
-  const bool keysMayMove = std::any_of(removedFrom.begin(), removedFrom.end(),
-                                       [&](const std::string& s) { return setIn.count(s) != 0; });
-  if (keysMayMove) {
-    std::optional<IniFile> plannedFile = IniFile::Parse(planned);
-    REQUIRE(plannedFile && EntriesOf(*plannedFile) == EntriesOf(oneByOne));
-  } else {
-    REQUIRE(planned == oneByOne.bytes());
-  }
+  REQUIRE(planned == oneByOne.bytes());
   const yx::IniPlan whole = original.Plan(batch, true);
   // A batch that changes nothing plans nothing, even when asked for the whole file.
   REQUIRE(whole.rewrite ? whole.bytes == planned
