@@ -1,0 +1,28 @@
+// The redo journal's reader: any bytes are whole records followed by a tail that is dropped.
+//
+// Checked beyond "no crash, no memory error":
+// - the whole records cover exactly the first validBytes bytes, never more than there are;
+// - each record read is byte for byte what writing it again gives, so a replay can only ever
+//   apply what a command wrote, never a misread change;
+// - reading the whole records alone gives the same records and nothing after them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "store/journal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const yx::JournalContents contents = yx::ParseJournal(bytes);
+  if (contents.validBytes > size) std::abort();
+  std::string again;
+  for (const yx::JournalRecord& record : contents.records) again += yx::EncodeJournalRecord(record);
+  if (again != bytes.substr(0, contents.validBytes)) std::abort();
+  const yx::JournalContents whole = yx::ParseJournal(bytes.substr(0, contents.validBytes));
+  if (whole.records.size() != contents.records.size() || whole.validBytes != contents.validBytes) {
+    std::abort();
+  }
+  return 0;
+}
