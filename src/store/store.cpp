@@ -33,11 +33,15 @@ std::string ToUtf8(std::string_view gbk) {
 }
 
 // Section and key names come from a small set (the files' own words, PlayerIds), and commands
-// that visit every player name the same ones again and again: each thread converts a name once.
-std::string NameToGbk(std::string_view utf8) {
+// that visit every player name the same ones again and again: the folder converts a name once.
+// The memo lives with the folder, under its lock, rather than in a thread_local: MinGW's
+// emulated thread-local storage frees a thread's block before the destructors of the objects
+// in it run, which corrupts the heap when a worker thread ends.
+using NameMemo = std::unordered_map<std::string, std::string>;
+
+std::string NameToGbk(NameMemo& converted, std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   constexpr size_t kMaxRemembered = 1024;
-  thread_local std::unordered_map<std::string, std::string> converted;
   auto found = converted.find(std::string(utf8));
   if (found == converted.end()) {
     if (converted.size() >= kMaxRemembered) converted.clear();
@@ -52,18 +56,20 @@ struct GbkNames {
   std::string key;
 };
 
-std::optional<GbkNames> LookupNames(std::string_view section, std::string_view key) {
+std::optional<GbkNames> LookupNames(NameMemo& memo, std::string_view section,
+                                    std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (trimmedSection.empty() || trimmedKey.empty()) return std::nullopt;
-  return GbkNames{NameToGbk(trimmedSection), NameToGbk(trimmedKey)};
+  return GbkNames{NameToGbk(memo, trimmedSection), NameToGbk(memo, trimmedKey)};
 }
 
-std::optional<GbkNames> WritableNames(std::string_view section, std::string_view key) {
+std::optional<GbkNames> WritableNames(NameMemo& memo, std::string_view section,
+                                      std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
   if (!IsWritableSection(trimmedSection) || !IsWritableKey(trimmedKey)) return std::nullopt;
-  return GbkNames{NameToGbk(trimmedSection), NameToGbk(trimmedKey)};
+  return GbkNames{NameToGbk(memo, trimmedSection), NameToGbk(memo, trimmedKey)};
 }
 
 }  // namespace
@@ -123,7 +129,7 @@ std::optional<std::string_view> Lookup(const PendingFile& open, const GbkNames& 
 
 std::string Store::Read(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
-  std::optional<GbkNames> names = LookupNames(section, key);
+  std::optional<GbkNames> names = LookupNames(owner_.impl_->gbkNames, section, key);
   if (!names) return {};
   PendingFile* open = Touch(file);
   if (open == nullptr) return {};
@@ -133,7 +139,7 @@ std::string Store::Read(std::string_view file, std::string_view section, std::st
 }
 
 bool Store::Has(std::string_view file, std::string_view section, std::string_view key) {
-  std::optional<GbkNames> names = LookupNames(section, key);
+  std::optional<GbkNames> names = LookupNames(owner_.impl_->gbkNames, section, key);
   if (!names) return false;
   PendingFile* open = Touch(file);
   return open != nullptr && Lookup(*open, *names).has_value();
@@ -149,7 +155,7 @@ int32_t Store::ReadInt32(std::string_view file, std::string_view section, std::s
 
 bool Store::Write(std::string_view file, std::string_view section, std::string_view key,
                   std::string_view value) {
-  std::optional<GbkNames> names = WritableNames(section, key);
+  std::optional<GbkNames> names = WritableNames(owner_.impl_->gbkNames, section, key);
   if (!names || !IsWritableValue(value)) return false;
   pending_->changeRequested = true;
   PendingFile* open = Touch(file);
@@ -170,7 +176,7 @@ bool Store::AddNumber(std::string_view file, std::string_view section, std::stri
 }
 
 void Store::DeleteKey(std::string_view file, std::string_view section, std::string_view key) {
-  std::optional<GbkNames> names = WritableNames(section, key);
+  std::optional<GbkNames> names = WritableNames(owner_.impl_->gbkNames, section, key);
   if (!names) return;
   pending_->changeRequested = true;
   PendingFile* open = Touch(file);
@@ -212,7 +218,7 @@ void Store::ForEachEntry(
   if (trimmed.empty()) return;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  const std::string gbkSection = NameToGbk(trimmed);
+  const std::string gbkSection = NameToGbk(owner_.impl_->gbkNames, trimmed);
   const ChangeSet& overlay = open->overlay;
   const bool changed = overlay.TouchesSection(gbkSection);
   ScanText keys;
@@ -245,7 +251,7 @@ void Store::UpdateEachEntry(
   pending_->changeRequested = true;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  const std::string gbkSection = NameToGbk(trimmed);
+  const std::string gbkSection = NameToGbk(owner_.impl_->gbkNames, trimmed);
   if (open->overlay.TouchesSection(gbkSection)) {
     // Entries this command already changed: the ordinary way, one write at a time.
     std::vector<std::pair<std::string, std::string>> changed;
@@ -275,7 +281,7 @@ void Store::ForEachSection(
   if (trimmed.empty()) return;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  const std::string gbkKey = NameToGbk(trimmed);
+  const std::string gbkKey = NameToGbk(owner_.impl_->gbkNames, trimmed);
   const ChangeSet& overlay = open->overlay;
   const IniFile& cached = open->cached->file;
   ScanText sections;

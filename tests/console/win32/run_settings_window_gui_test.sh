@@ -6,8 +6,9 @@
 # Wine keeps one desktop per prefix, bound to the display of the first program that started
 # it; other Wine programs running without a display would leave it unable to show windows.
 # So the test gets a prefix of its own beside the screenshots, and its Wine server is ended
-# before the run (in case one was left) and before the virtual display goes. With no window manager on the virtual display, Wine draws
-# the window frames itself, and the dialog font gets Chinese glyphs as on a Chinese Windows.
+# before the run (in case one was left) and before the virtual display goes. With no window
+# manager on the virtual display, Wine draws the window frames itself, and the dialog font gets
+# Chinese glyphs as on a Chinese Windows.
 set -eu
 test_program=$1
 plugin=$2
