@@ -291,11 +291,30 @@ class FolderCheck {
     if (name.find(platform::kTemporaryInfix) != std::string_view::npos) {
       Add(file, "", "", "写入中断后留下的临时文件，插件不再用它，可以删除");
     } else if (file == kJournalFileName) {
-      if (uint64_t bytes = JournalBytes(reader_.folder()); bytes > 0) {
-        Add(file, "", "",
-            "日志里还有 " + std::to_string(bytes) +
-                " 字节的命令记录没有写进数据文件；插件下次启用（Enable）时会先重放它们");
-      }
+      CheckJournal(file);
+    }
+  }
+
+  // Whole records are commands the plug-in saved but had not yet written into the files; the
+  // bytes after them are a record cut off by a crash, whose command never answered.
+  void CheckJournal(const std::string& file) {
+    const std::optional<std::string>& bytes = reader_.Bytes(file);
+    if (!bytes) {
+      Add(file, "", "", "无法读取");
+      return;
+    }
+    const JournalContents contents = ParseJournal(*bytes);
+    if (!contents.records.empty()) {
+      Add(file, "", "",
+          "日志里还有 " + std::to_string(contents.records.size()) + " 条命令记录（" +
+              std::to_string(contents.validBytes) +
+              " 字节）没有写进数据文件；插件下次启用（Enable）时会先重放它们");
+    }
+    if (const size_t torn = bytes->size() - contents.validBytes; torn > 0) {
+      Add(file, "", "",
+          "日志末尾有 " + std::to_string(torn) +
+              " 字节不是完整的记录（写到一半时进程停了，那条命令没有回复过）；插件下次启用"
+              "（Enable）时会丢弃它们");
     }
   }
 

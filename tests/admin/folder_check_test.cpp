@@ -1,6 +1,7 @@
 #include "admin/folder_check.h"
 
 #include "admin_fixture.h"
+#include "store/journal.h"
 
 namespace yx::test {
 namespace {
@@ -59,10 +60,28 @@ TEST_F(FolderCheckTest, NamesEachPlantedFault) {
       "（修仙宗门/玩家宗门.ini [玩家宗门]）是“”\n"
       "修仙宗门/宗门信息.ini [1] 宗门人数：记为 2，成员名单有 3 人\n"
       "修仙宗门/宗门信息.ini [2] 宗主ID：宗主 3 不在本宗的成员名单里（修仙宗门/宗门成员.ini）\n"
-      "store.journal：日志里还有 10 字节的命令记录没有写进数据文件；"
-      "插件下次启用（Enable）时会先重放它们\n"
+      "store.journal：日志末尾有 10 字节不是完整的记录（写到一半时进程停了，那条命令没有回复过）；"
+      "插件下次启用（Enable）时会丢弃它们\n"
       "玩家修为.ini.yxtmp.123.0：写入中断后留下的临时文件，插件不再用它，可以删除\n"
       "发现 9 处问题\n");
+}
+
+// Saved commands the files do not hold yet are told apart from a record a crash cut off.
+TEST_F(FolderCheckTest, TellsSavedRecordsFromACutOffTail) {
+  JournalFileChanges change;
+  change.file = "玩家修为.ini";
+  change.changes.push_back(IniChange{"修为", "1", "99"});
+  const std::string record = EncodeJournalRecord({change});
+  temp_.WriteFile(std::string(kDataName) + "store.journal", record + record + record.substr(0, 7));
+
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "store.journal：日志里还有 2 条命令记录（" +
+                         std::to_string(2 * record.size()) +
+                         " 字节）没有写进数据文件；插件下次启用（Enable）时会先重放它们\n"
+                         "store.journal：日志末尾有 7 字节不是完整的记录（写到一半时进程停了，"
+                         "那条命令没有回复过）；插件下次启用（Enable）时会丢弃它们\n"
+                         "发现 2 处问题\n");
 }
 
 TEST_F(FolderCheckTest, FindsPlayersTheirSectDoesNotList) {
