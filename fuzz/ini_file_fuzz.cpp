@@ -17,8 +17,6 @@
 //   whole file, and applying the plan leaves the file that parsing those bytes gives.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "platform/platform.h"
 #include "store/gbk_bytes.h"
 #include "store/ini_file.h"
@@ -38,15 +37,6 @@ using yx::IniFile;
 using Name = std::pair<std::string, std::string>;  // folded section and key
 
 constexpr size_t kMaxChanges = 64;
-
-// A failed check names itself before it stops the run, so a finding says which one it broke.
-#define REQUIRE(condition)                                                               \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
 
 std::vector<std::string_view> Fields(std::string_view bytes) {
   std::vector<std::string_view> fields;

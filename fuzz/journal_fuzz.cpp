@@ -7,22 +7,21 @@
 // - reading the whole records alone gives the same records and nothing after them.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "store/journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const yx::JournalContents contents = yx::ParseJournal(bytes);
-  if (contents.validBytes > size) std::abort();
+  REQUIRE(contents.validBytes <= size);
   std::string again;
   for (const yx::JournalRecord& record : contents.records) again += yx::EncodeJournalRecord(record);
-  if (again != bytes.substr(0, contents.validBytes)) std::abort();
+  REQUIRE(again == bytes.substr(0, contents.validBytes));
   const yx::JournalContents whole = yx::ParseJournal(bytes.substr(0, contents.validBytes));
-  if (whole.records.size() != contents.records.size() || whole.validBytes != contents.validBytes) {
-    std::abort();
-  }
+  REQUIRE(whole.records.size() == contents.records.size());
+  REQUIRE(whole.validBytes == contents.validBytes);
   return 0;
 }

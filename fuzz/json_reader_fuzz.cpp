@@ -7,12 +7,11 @@
 // - a parameter list written as JSON reads back, every key and value exactly as given.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "host/host_api.h"
 #include "host/json_document.h"
 #include "platform/platform.h"
@@ -28,15 +27,6 @@ constexpr std::string_view kHostNames[] = {yx::host_names::kLogText, yx::host_na
 // Paths of every step kind: members, indexes on arrays and objects, escapes, empty names.
 constexpr std::string_view kPaths[] = {"",       "[0]", "[1].key", "a.b", "a[2]",         "..a",
                                        "\\.\\[", "[",   "]",       "[x]", "[99999999999]"};
-
-// A failed check names itself before it stops the run, so a finding says which one it broke.
-#define REQUIRE(condition)                                                               \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
 
 // Compact, escaped, with the quotes of a lone string kept: the form that must parse again.
 std::string Written(const JsonDocument& document) {
