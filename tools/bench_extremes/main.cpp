@@ -12,7 +12,6 @@
 //
 //   bench_extremes [players] [folder]     (defaults: 100000, a new folder under /tmp)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support/bench_support.h"
 #include "host/exports.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
@@ -32,21 +32,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using yx::bench::Clock;
+using yx::bench::MillisecondsSince;
+using yx::bench::OpenIdOf;
+using yx::bench::WriteDataFile;
 namespace files = yx::files;
 
 constexpr std::string_view kLowest = "-9223372036854775808";
 constexpr std::string_view kHighest = "9223372036854775807";
 constexpr std::string_view kHighest32 = "2147483647";
 
-std::string OpenIdOf(int id) { return id == 1 ? "boss" : "player-" + std::to_string(id); }
-
 void WriteFile(std::string_view name, const std::string& text) {
-  const std::string path = yx::DataRoot() + std::string(name);
-  if (!yx::platform::ReplaceWholeFile(path, yx::platform::Utf8ToGbk(text))) {
-    std::fprintf(stderr, "could not write %s\n", path.c_str());
-    std::exit(1);
-  }
+  WriteDataFile(yx::DataRoot(), name, text);
 }
 
 // The players' files as a long-running game holds them, written directly: registering 100,000
@@ -140,10 +137,6 @@ std::function<void()> Unlimited(std::string realm, std::string points) {
   };
 }
 
-double Milliseconds(Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
 struct Figures {
   double fastest = 1e300;
   double slowest = 0;
@@ -159,7 +152,7 @@ Figures Time(yx::test::FakeHost& host, const Command& command) {
     const std::string text = yx::platform::Utf8ToGbk(command.text);
     const auto start = Clock::now();
     onGroupMsg("", "bench", user.c_str(), "m", text.c_str(), "", "");
-    const double ms = Milliseconds(Clock::now() - start);
+    const double ms = MillisecondsSince(start);
     figures.fastest = std::min(figures.fastest, ms);
     figures.slowest = std::max(figures.slowest, ms);
   }
@@ -321,7 +314,7 @@ int main(int argc, char** argv) {
   WriteFile(files::kMaster, "[主人ID]\r\n主人ID=boss\r\n");
   Disable();
   Enable();
-  std::printf("wrote %d players in %.0f ms (%s)\n", players, Milliseconds(Clock::now() - start),
+  std::printf("wrote %d players in %.0f ms (%s)\n", players, MillisecondsSince(start),
               yx::DataRoot().c_str());
 #ifdef NDEBUG
   std::printf("optimised build\n");

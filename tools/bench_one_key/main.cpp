@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support/bench_support.h"
 #include "cultivation/one_key_breakthrough.h"
 #include "store/player_files.h"
 #include "store/store.h"
@@ -17,11 +18,7 @@ namespace {
 
 using yx::Store;
 namespace files = yx::files;
-
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
-}
+using yx::bench::Utf8;
 
 // A player on the unlimited path at layer 0 holding `points`.
 void SetUpPlayer(yx::IniStore& data, int64_t points) {

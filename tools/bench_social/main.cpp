@@ -4,7 +4,6 @@
 // "again" repeats the command on the same store.
 //
 //   bench_social [players] [folder]     (defaults: 100000, a new folder under /tmp)
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support/bench_support.h"
 #include "ladder/realm_ladder.h"
 #include "platform/platform.h"
 #include "routing/router.h"
@@ -21,32 +21,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class SilentHost final : public yx::HostSender {
- public:
-  void SendGroupText(const std::string&, const std::string& text, const std::string&) override {
-    lastReply = text;
-  }
-  void SendDirectText(const std::string&, const std::string&, const std::string&) override {}
-  void SendDirectMarkdown(const std::string&, const std::string&, const std::vector<std::string>&,
-                          const std::string&) override {}
-  void AnswerInteraction(const std::string&, int32_t) override {}
-  void Log(const std::string&) override {}
-  std::string lastReply;
-};
-
-std::string OpenIdOf(int id) { return id == 1 ? "boss" : "player-" + std::to_string(id); }
-
-// The files a long-running game holds for its players, written directly: registering 100,000
-// senders one command at a time would take far longer than the figures measured here.
-void WriteFile(const std::string& folder, std::string_view name, const std::string& text) {
-  if (!yx::platform::ReplaceWholeFile(folder + "/" + std::string(name),
-                                      yx::platform::Utf8ToGbk(text))) {
-    std::fprintf(stderr, "could not write %s in %s\n", std::string(name).c_str(), folder.c_str());
-    std::exit(1);
-  }
-}
+using yx::bench::Clock;
+using yx::bench::MillisecondsSince;
+using yx::bench::OpenIdOf;
+using yx::bench::SilentHost;
+using yx::bench::WriteDataFile;
 
 void Populate(const std::string& folder, int players) {
   std::string ids = "[修仙ID]\r\n";
@@ -64,14 +43,10 @@ void Populate(const std::string& folder, int players) {
     }
   }
   ids += "[当前ID数]\r\n当前ID数=" + std::to_string(players) + "\r\n";
-  WriteFile(folder, yx::files::kIds, ids);
-  WriteFile(folder, yx::files::kCultivation, cultivation);
-  WriteFile(folder, yx::files::kStones, stones);
-  WriteFile(folder, yx::files::kPathChoice, paths);
-}
-
-double Milliseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+  WriteDataFile(folder, yx::files::kIds, ids);
+  WriteDataFile(folder, yx::files::kCultivation, cultivation);
+  WriteDataFile(folder, yx::files::kStones, stones);
+  WriteDataFile(folder, yx::files::kPathChoice, paths);
 }
 
 void Time(const std::string& folder, const std::string& text) {
@@ -80,10 +55,10 @@ void Time(const std::string& folder, const std::string& text) {
   yx::RouteContext ctx{*data, "boss", host};
   auto start = Clock::now();
   yx::RouteGroupMessage(ctx, "bench", OpenIdOf(1), "m", text);
-  const double first = Milliseconds(start);
+  const double first = MillisecondsSince(start);
   start = Clock::now();
   yx::RouteGroupMessage(ctx, "bench", OpenIdOf(1), "m", text);
-  const double again = Milliseconds(start);
+  const double again = MillisecondsSince(start);
   std::printf("%-14s first %8.1f ms   again %8.1f ms   reply %zu bytes\n", text.c_str(), first,
               again, host.lastReply.size());
 }
@@ -104,7 +79,7 @@ int main(int argc, char** argv) {
   if (!yx::platform::FileExists(folder + "/" + std::string(yx::files::kCultivation))) {
     const auto start = Clock::now();
     Populate(folder, players);
-    std::printf("wrote %d registered players in %.0f ms (%s)\n", players, Milliseconds(start),
+    std::printf("wrote %d registered players in %.0f ms (%s)\n", players, MillisecondsSince(start),
                 folder.c_str());
   }
 #ifdef NDEBUG

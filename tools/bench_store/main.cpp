@@ -11,7 +11,6 @@
 //   bench_store [players ...]     (defaults: 1000 100000 1000000; folders under the system's
 //                                  temporary folder, removed afterwards)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support/bench_support.h"
 #include "ladder/realm_ladder.h"
 #include "platform/platform.h"
 #include "routing/router.h"
@@ -28,35 +28,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class SilentHost final : public yx::HostSender {
- public:
-  void SendGroupText(const std::string&, const std::string& text, const std::string&) override {
-    lastReply = text;
-  }
-  void SendDirectText(const std::string&, const std::string&, const std::string&) override {}
-  void SendDirectMarkdown(const std::string&, const std::string&, const std::vector<std::string>&,
-                          const std::string&) override {}
-  void AnswerInteraction(const std::string&, int32_t) override {}
-  void Log(const std::string&) override {}
-  std::string lastReply;
-};
-
-std::string OpenIdOf(int id) { return id == 1 ? "boss" : "player-" + std::to_string(id); }
-
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
-}
-
-void WriteFile(const std::string& folder, std::string_view name, const std::string& text) {
-  if (!yx::platform::ReplaceWholeFile(folder + "/" + std::string(name),
-                                      yx::platform::Utf8ToGbk(text))) {
-    std::fprintf(stderr, "could not write %s in %s\n", std::string(name).c_str(), folder.c_str());
-    std::exit(1);
-  }
-}
+using yx::bench::Clock;
+using yx::bench::MillisecondsSince;
+using yx::bench::OpenIdOf;
+using yx::bench::SilentHost;
+using yx::bench::Utf8;
+using yx::bench::WriteDataFile;
 
 // One property-layout file: [section] PlayerId=value for every player.
 template <typename Value>
@@ -64,7 +41,7 @@ void WriteProperty(const std::string& folder, std::string_view name, std::string
                    int players, Value value) {
   std::string text = "[" + std::string(section) + "]\r\n";
   for (int id = 1; id <= players; ++id) text += std::to_string(id) + "=" + value(id) + "\r\n";
-  WriteFile(folder, name, text);
+  WriteDataFile(folder, name, text);
 }
 
 // The files of players who have practised, mined and chosen their paths for a while; every
@@ -75,7 +52,7 @@ void Populate(const std::string& folder, int players, int64_t anHourAgo) {
   std::string ids = "[修仙ID]\r\n";
   for (int id = 1; id <= players; ++id) ids += OpenIdOf(id) + "=" + std::to_string(id) + "\r\n";
   ids += "[当前ID数]\r\n当前ID数=" + std::to_string(players) + "\r\n";
-  WriteFile(folder, files::kIds, ids);
+  WriteDataFile(folder, files::kIds, ids);
   const std::string stamp = std::to_string(anHourAgo);
   auto number = [](int64_t factor, int64_t modulus) {
     return [=](int id) { return std::to_string((id * factor) % modulus); };
@@ -96,12 +73,8 @@ void Populate(const std::string& folder, int players, int64_t anHourAgo) {
     paths += "[" + std::to_string(id) + "]\r\n已选择=真\r\n修炼方向=" +
              std::string(id % 3 == 1 ? yx::kNormalPath : yx::kUnlimitedPath) + "\r\n";
   }
-  WriteFile(folder, files::kPathChoice, paths);
-  WriteFile(folder, files::kPracticeReward, "[获得修为]\r\n下限=2500\r\n上限=5000\r\n");
-}
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  WriteDataFile(folder, files::kPathChoice, paths);
+  WriteDataFile(folder, files::kPracticeReward, "[获得修为]\r\n下限=2500\r\n上限=5000\r\n");
 }
 
 double Percentile(std::vector<double> samples, double share) {
