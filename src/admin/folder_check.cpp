@@ -7,6 +7,7 @@
 #include "admin/folder_reader.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
+#include "store/gbk_bytes.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
@@ -110,8 +111,9 @@ class FolderCheck {
     }
   }
 
-  // The line classes of the private-profile format, on the file's GBK bytes. "=" and ";" are
-  // never GBK trail bytes, but "]" is, so the header's end is found character by character.
+  // The line classes of the private-profile format, on the file's GBK bytes, trimmed of the
+  // blanks the plug-in trims. "=" and ";" are never GBK trail bytes, but "]" is, so the
+  // header's end is found character by character.
   void ScanLines(const std::string& file) {
     const std::optional<std::string>& bytes = reader_.Bytes(file);
     if (!bytes) {
@@ -133,11 +135,13 @@ class FolderCheck {
         text.remove_prefix(next);
       }
       ++number;
-      std::string_view trimmed = Trim(line);
+      std::string_view trimmed = gbk::TrimBlanks(line);
       std::string where = "第" + std::to_string(number) + "行";
       if (trimmed.empty() || trimmed[0] == ';') continue;
       if (trimmed[0] == '[') {
-        section = GbkToUtf8(Trim(HeaderName(trimmed.substr(1))));
+        const std::string_view afterBracket = trimmed.substr(1);
+        section =
+            GbkToUtf8(gbk::TrimBlanks(afterBracket.substr(0, gbk::FindChar(afterBracket, ']'))));
         inSection = true;
         continue;
       }
@@ -146,26 +150,10 @@ class FolderCheck {
         Add(file, section, where, "不是条目（没有“=”）：" + GbkToUtf8(trimmed));
       } else if (!inSection) {
         Add(file, "", where, "在第一个节之前，插件读不到：" + GbkToUtf8(trimmed));
-      } else if (Trim(trimmed.substr(0, equals)).empty()) {
+      } else if (gbk::TrimBlanks(trimmed.substr(0, equals)).empty()) {
         Add(file, section, where, "键名是空的：" + GbkToUtf8(trimmed));
       }
     }
-  }
-
-  static std::string_view Trim(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-  }
-
-  static std::string_view HeaderName(std::string_view afterBracket) {
-    for (size_t i = 0; i < afterBracket.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(afterBracket[i]);
-      if (c == ']') return afterBracket.substr(0, i);
-      if (c >= 0x81 && c <= 0xFE) ++i;  // a lead byte: its trail byte is part of it
-    }
-    return afterBracket;
   }
 
   void CheckValue(std::string_view file, const std::string& section, const std::string& key,
