@@ -9,34 +9,18 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor_io.h"
 
 namespace yx::platform {
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
-}
+using posix::SyncParentFolder;
+using posix::WriteAll;
 
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   return path + std::string(kTemporaryInfix) + std::to_string(::getpid()) + "." +
          std::to_string(counter++);
-}
-
-// Makes the rename itself durable; best effort, since not every file system supports it.
-void SyncParentFolder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace

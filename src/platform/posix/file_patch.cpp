@@ -6,9 +6,13 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor_io.h"
 
 namespace yx::platform {
 namespace {
+
+using posix::SyncParentFolder;
+using posix::WriteAll;
 
 bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
   while (!bytes.empty()) {
@@ -17,16 +21,6 @@ bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
     if (put <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(put));
     offset += static_cast<uint64_t>(put);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(put));
   }
   return true;
 }
@@ -59,16 +53,7 @@ bool AppendDurably(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
-  if (ok && !existed) {
-    // A new file's name must be durable too.
-    size_t slash = path.rfind('/');
-    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
-    }
-  }
+  if (ok && !existed) SyncParentFolder(path);  // a new file's name must be durable too
   return CloseAfter(fd, ok);
 }
 

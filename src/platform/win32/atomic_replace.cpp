@@ -1,10 +1,10 @@
 // Whole-file replace by a temporary in the same folder: written, flushed to disk, then moved
 // over the old file in one step (MoveFileExW with REPLACE_EXISTING | WRITE_THROUGH). A crash
 // leaves either the old file or the new one, plus at worst a stray temporary.
-#include <algorithm>
 #include <atomic>
 
 #include "platform/platform.h"
+#include "platform/win32/handle_io.h"
 #include "platform/win32/wide_text.h"
 
 namespace yx::platform {
@@ -12,18 +12,7 @@ namespace {
 
 using win32::Handle;
 using win32::WidePath;
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
-    DWORD put = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &put, /*lpOverlapped=*/nullptr) || put == 0) {
-      return false;
-    }
-    bytes.remove_prefix(put);
-  }
-  return true;
-}
+using win32::WriteAll;
 
 std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};

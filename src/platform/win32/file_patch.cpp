@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/win32/handle_io.h"
 #include "platform/win32/wide_text.h"
 
 namespace yx::platform {
@@ -11,6 +12,7 @@ namespace {
 
 using win32::Handle;
 using win32::WidePath;
+using win32::WriteAll;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -39,18 +41,6 @@ bool SetSize(HANDLE file, uint64_t size) {
   end.QuadPart = static_cast<LONGLONG>(size);
   return ::SetFilePointerEx(file, end, /*lpNewFilePointer=*/nullptr, FILE_BEGIN) &&
          ::SetEndOfFile(file);
-}
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
-    DWORD put = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &put, /*lpOverlapped=*/nullptr) || put == 0) {
-      return false;
-    }
-    bytes.remove_prefix(put);
-  }
-  return true;
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// Writes through a file handle that every Win32 file operation here shares.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win32/wide_text.h"
+
+namespace yx::platform::win32 {
+
+// Writes all of `bytes` at the handle's file pointer, in pieces a single WriteFile can take.
+bool WriteAll(HANDLE file, std::string_view bytes);
+
+}  // namespace yx::platform::win32
