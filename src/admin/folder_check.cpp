@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "admin/folder_reader.h"
+#include "console/folder_copy.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
 #include "store/gbk_bytes.h"
@@ -81,9 +82,7 @@ class FolderCheck {
   explicit FolderCheck(const std::string& folder) : reader_(folder) {}
 
   std::vector<Finding> Run() {
-    std::vector<std::string> all;
-    CollectFiles("", all);
-    std::sort(all.begin(), all.end());
+    const std::vector<std::string> all = FilesUnder(reader_.folder());
     for (const std::string& file : all) {
       if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0) ScanLines(file);
     }
@@ -97,18 +96,6 @@ class FolderCheck {
  private:
   void Add(std::string file, std::string section, std::string key, std::string what) {
     findings_.push_back({std::move(file), std::move(section), std::move(key), std::move(what)});
-  }
-
-  void CollectFiles(const std::string& relative, std::vector<std::string>& all) {
-    auto entries = platform::ListDirectory(reader_.PathOf(relative));
-    if (!entries) return;
-    for (const platform::DirectoryEntry& entry : *entries) {
-      if (entry.isDirectory) {
-        CollectFiles(relative + entry.name + "/", all);
-      } else {
-        all.push_back(relative + entry.name);
-      }
-    }
   }
 
   // The line classes of the private-profile format, on the file's GBK bytes, trimmed of the

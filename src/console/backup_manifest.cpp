@@ -55,20 +55,6 @@ std::optional<CopiedFile> ParseFileLine(std::string_view line) {
                     std::string(line.substr(0, 64))};
 }
 
-// Every file under `folder`, as paths relative to it.
-void CollectFiles(const std::string& folder, const std::string& relative,
-                  std::set<std::string>& found) {
-  auto entries = platform::ListDirectory(folder);
-  if (!entries) return;
-  for (const platform::DirectoryEntry& entry : *entries) {
-    if (entry.isDirectory) {
-      CollectFiles(folder + "/" + entry.name, relative + entry.name + "/", found);
-    } else {
-      found.insert(relative + entry.name);
-    }
-  }
-}
-
 }  // namespace
 
 std::string CopyTimeText(const LocalDateTime& t) {
@@ -126,8 +112,8 @@ std::optional<BackupManifest> ReadManifest(const std::string& hourFolder) {
 std::vector<std::string> CompareWithManifest(const BackupManifest& manifest,
                                              const std::string& copy) {
   std::string folder = NormalPath(copy);
-  std::set<std::string> present;
-  CollectFiles(folder, "", present);
+  const std::vector<std::string> listed = FilesUnder(folder);
+  std::set<std::string> present(listed.begin(), listed.end());
   std::vector<std::string> problems;
   for (const CopiedFile& file : manifest.files) {
     if (present.erase(file.path) == 0) {

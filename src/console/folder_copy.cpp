@@ -82,6 +82,30 @@ std::string FolderName(const std::string& path) {
   return slash == std::string::npos ? normal : normal.substr(slash + 1);
 }
 
+namespace {
+
+void CollectFiles(const std::string& folder, const std::string& relative,
+                  std::vector<std::string>& found) {
+  auto entries = platform::ListDirectory(folder);
+  if (!entries) return;
+  for (const platform::DirectoryEntry& entry : *entries) {
+    if (entry.isDirectory) {
+      CollectFiles(folder + "/" + entry.name, relative + entry.name + "/", found);
+    } else {
+      found.push_back(relative + entry.name);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> FilesUnder(const std::string& folder) {
+  std::vector<std::string> found;
+  CollectFiles(folder, "", found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::vector<std::string>& excluded, const StopSignal& stop) {
   std::string from = NormalPath(source);

@@ -34,6 +34,10 @@ struct CopyResult {
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::vector<std::string>& excluded, const StopSignal& stop);
 
+// Every file under `folder` (in NormalPath form), as paths relative to it with "/"
+// separators, sorted. A folder that cannot be listed adds nothing.
+std::vector<std::string> FilesUnder(const std::string& folder);
+
 // The path without trailing "/" and with every "\" turned into "/".
 std::string NormalPath(std::string path);
 // Whether `path` is `folder` itself or lies somewhere inside it (both in NormalPath form).
