@@ -5,14 +5,12 @@
 
 #include <string>
 
-#include "console/backup_worker.h"
-#include "console/folder_in_use.h"
 #include "console/settings_window.h"
-#include "host/data_folder_setup.h"
 #include "host/host_api_sender.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
 #include "host/sender_id.h"
+#include "lifecycle/folder_session.h"
 #include "platform/platform.h"
 #include "routing/router.h"
 #include "store/store.h"
@@ -38,21 +36,16 @@ void WithRouteContext(Route route) {
 
 void LogToHost(const std::string& line) { yx::TheHostApi().LogText(line); }
 
-// The one slot for the backup worker; stopped at Disable and Uninit.
-yx::BackupWorker& TheBackupWorker() {
-  static yx::BackupWorker worker(&LogToHost);
-  return worker;
-}
-
-// The data folder's in-use lock, held from Enable to Disable so that the operator's programs
-// never replace a folder the plug-in is using.
-yx::FolderHold& TheFolderHold() {
-  static yx::FolderHold hold;
-  return hold;
+// The data folder from Enable to Disable: its in-use lock, so that the operator's programs
+// never replace a folder the plug-in is using, and the one slot for the backup worker.
+yx::FolderSession& TheFolderSession() {
+  static yx::FolderSession session(&LogToHost);
+  return session;
 }
 
 yx::SettingsPanel TheSettingsPanel() {
-  return yx::SettingsPanel(yx::IniStore::For(yx::DataRoot()), TheBackupWorker(), &LogToHost);
+  return yx::SettingsPanel(yx::IniStore::For(yx::DataRoot()), TheFolderSession().backup(),
+                           &LogToHost);
 }
 
 }  // namespace
@@ -71,13 +64,7 @@ YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
 
 YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
-    // Held before the store's first use, which replays what a crash left in the journal: no
-    // restore may move the folder from under the replay.
-    TheFolderHold().Hold(yx::DataRoot());
-    yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
-    yx::PrepareDataFolder(store);
-    TheBackupWorker().StartIfSwitchedOn(store);
-    yx::SetMasterOpenId(yx::ReadMasterOpenId(store));
+    yx::SetMasterOpenId(TheFolderSession().Begin(yx::DataRoot()).masterOpenId);
   } catch (...) {
   }
   return 1;
@@ -87,9 +74,7 @@ YX_EXPORT int32_t YX_HOST_CALL Enable() {
 // while the plug-in is off.
 YX_EXPORT int32_t YX_HOST_CALL Disable() {
   try {
-    TheBackupWorker().Stop();
-    yx::IniStore::For(yx::DataRoot()).Checkpoint();
-    TheFolderHold().Release();
+    TheFolderSession().End(yx::DataRoot());
   } catch (...) {
   }
   return 1;
@@ -99,9 +84,7 @@ YX_EXPORT int32_t YX_HOST_CALL Disable() {
 YX_EXPORT void YX_HOST_CALL Uninit() {
   try {
     yx::CloseSettingsWindow();
-    TheBackupWorker().Stop();
-    yx::IniStore::For(yx::DataRoot()).Checkpoint();
-    TheFolderHold().Release();
+    TheFolderSession().End(yx::DataRoot());
   } catch (...) {
   }
 }

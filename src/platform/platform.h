@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,5 +149,13 @@ uint64_t ResidentBytes();
 
 // Names the calling thread for debuggers; best effort.
 void NameThisThread(const char* name);
+
+// A console program asked to stop by its console: on Windows Ctrl+C, Ctrl+Break, closing the
+// console window, logging off or shutting down. `stop` is called on a thread of the system's
+// and should ask the program to stop and return once it has finished: Windows ends the process
+// as soon as the handler returns (and a few seconds after a window closed regardless). On
+// POSIX systems these requests are signals (SIGINT, SIGTERM), which the program
+// handles itself, and nothing is installed.
+void OnConsoleStop(std::function<void()> stop);
 
 }  // namespace yx::platform

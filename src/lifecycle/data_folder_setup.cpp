@@ -1,4 +1,4 @@
-#include "host/data_folder_setup.h"
+#include "lifecycle/data_folder_setup.h"
 
 #include <array>
 #include <string_view>

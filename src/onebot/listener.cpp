@@ -1,0 +1,187 @@
+#include "onebot/listener.h"
+
+#include <algorithm>
+#include <array>
+#include <boost/asio/ip/address.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "onebot/access_token.h"
+#include "onebot/incoming_frame.h"
+#include "onebot/service.h"
+
+namespace yx::onebot {
+namespace {
+
+namespace http = beast::http;
+
+constexpr std::array<std::string_view, 6> kPaths = {
+    "/onebot/v11/ws", "/onebot/v11/ws/", "/ws", "/ws/", "/", ""};
+constexpr size_t kHeaderLimit = 16 * 1024;
+
+std::string_view View(beast::string_view text) { return {text.data(), text.size()}; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// One request, from the accepted socket to the upgrade or its refusal.
+class Upgrade : public std::enable_shared_from_this<Upgrade> {
+ public:
+  Upgrade(tcp::socket socket, Service& service) : stream_(std::move(socket)), service_(service) {
+    beast::error_code ignored;
+    const tcp::endpoint peer = stream_.socket().remote_endpoint(ignored);
+    peer_ = peer.address().to_string() + ":" + std::to_string(peer.port());
+    parser_.header_limit(kHeaderLimit);
+    parser_.body_limit(0);
+  }
+
+  void Run() {
+    stream_.expires_after(kHandshakeTimeout);
+    http::async_read(
+        stream_, buffer_, parser_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->OnRequest(error); });
+  }
+
+ private:
+  void OnRequest(beast::error_code error) {
+    if (error) {
+      service_.log().Line("connection from " + peer_ +
+                          " sent no valid request: " + error.message());
+      return;
+    }
+    const http::request<http::empty_body>& request = parser_.get();
+    const std::string target(request.target());
+    path_ = std::string(TargetPath(target));
+    if (!websocket::is_upgrade(request)) {
+      return Refuse(http::status::bad_request, "expected a WebSocket upgrade");
+    }
+    if (std::find(kPaths.begin(), kPaths.end(), path_) == kPaths.end()) {
+      return Refuse(http::status::not_found,
+                    "no OneBot endpoint here; use /onebot/v11/ws, /ws or /");
+    }
+    switch (
+        CheckAccess(service_.options().token, View(request[http::field::authorization]), target)) {
+      case Access::kAllowed:
+        break;
+      case Access::kMissing:
+        return Refuse(http::status::unauthorized, "no access token given");
+      case Access::kWrong:
+        return Refuse(http::status::forbidden, "wrong access token");
+    }
+    const std::string_view role = View(request["X-Client-Role"]);
+    if (!role.empty() && !EqualsIgnoringCase(role, "Universal")) {
+      return Refuse(http::status::bad_request,
+                    "X-Client-Role " + std::string(role) +
+                        ": only Universal connections (events and API on one socket) are served");
+    }
+    const std::string_view self = View(request["X-Self-ID"]);
+    botId_ = DecimalId(self);
+    if (!self.empty() && botId_.empty()) {
+      return Refuse(http::status::bad_request, "X-Self-ID is not a number");
+    }
+    if (service_.stopping()) return Refuse(http::status::service_unavailable, "shutting down");
+
+    stream_.expires_never();
+    ws_ = std::make_unique<WebSocket>(std::move(stream_));
+    PrepareWebSocket(*ws_, beast::role_type::server);
+    ws_->async_accept(
+        request, [self = shared_from_this()](beast::error_code error) { self->OnAccepted(error); });
+  }
+
+  void OnAccepted(beast::error_code error) {
+    if (error) {
+      service_.log().Line("connection from " + peer_ + " failed its handshake: " + error.message());
+      return;
+    }
+    std::string name = "reverse " + peer_ + (botId_.empty() ? "" : " bot " + botId_);
+    service_.log().Line(name + ": connected on " + (path_.empty() ? "/" : path_));
+    service_.Adopt(std::move(ws_), std::move(name), botId_, nullptr);
+  }
+
+  void Refuse(http::status status, const std::string& why) {
+    service_.log().Line("refused a connection from " + peer_ + " to " +
+                        (path_.empty() ? "/" : path_) + ": " + why + " (" +
+                        std::to_string(static_cast<int>(status)) + ")");
+    response_ = std::make_unique<http::response<http::string_body>>(status, 11);
+    response_->set(http::field::content_type, "text/plain; charset=utf-8");
+    response_->keep_alive(false);
+    response_->body() = why + "\n";
+    response_->prepare_payload();
+    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code, size_t) {
+      beast::error_code ignored;
+      self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    });
+  }
+
+  beast::tcp_stream stream_;
+  Service& service_;
+  std::string peer_;
+  std::string path_;
+  std::string botId_;
+  beast::flat_buffer buffer_;
+  http::request_parser<http::empty_body> parser_;
+  std::unique_ptr<http::response<http::string_body>> response_;
+  std::unique_ptr<WebSocket> ws_;
+};
+
+}  // namespace
+
+Listener::Listener(asio::io_context& io, Service& service)
+    : io_(io), service_(service), acceptor_(io) {}
+
+bool Listener::Open(const std::string& host, uint16_t port, std::string& error) {
+  beast::error_code code;
+  asio::ip::address address;
+  if (host == "localhost") {
+    address = asio::ip::make_address("127.0.0.1");
+  } else {
+    address = asio::ip::make_address(host, code);
+    if (code) {
+      error = "cannot listen on " + host + ": not an IP address (e.g. 127.0.0.1 or 0.0.0.0)";
+      return false;
+    }
+  }
+  const tcp::endpoint endpoint(address, port);
+  acceptor_.open(endpoint.protocol(), code);
+  if (!code) acceptor_.set_option(asio::socket_base::reuse_address(true), code);
+  if (!code) acceptor_.bind(endpoint, code);
+  if (!code) acceptor_.listen(asio::socket_base::max_listen_connections, code);
+  if (code) {
+    error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+void Listener::Start() { Accept(); }
+
+void Listener::Stop() {
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+}
+
+uint16_t Listener::port() const {
+  beast::error_code ignored;
+  return acceptor_.local_endpoint(ignored).port();
+}
+
+void Listener::Accept() {
+  acceptor_.async_accept(
+      io_, [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !self->acceptor_.is_open()) return;
+        if (!error) {
+          std::make_shared<Upgrade>(std::move(socket), self->service_)->Run();
+        } else {
+          self->service_.log().Line("accepting a connection failed: " + error.message());
+        }
+        self->Accept();
+      });
+}
+
+}  // namespace yx::onebot
