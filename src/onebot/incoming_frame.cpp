@@ -131,6 +131,9 @@ IncomingFrame ReadAnswer(const json& answer) {
 
 std::string DecimalId(std::string_view digits) {
   if (digits.empty() || digits.size() > 19) return {};
+  for (char c : digits) {
+    if (c < '0' || c > '9') return {};
+  }
   int64_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return {};
