@@ -24,7 +24,7 @@ inline constexpr size_t kFrameLimit = 1 << 20;
 inline constexpr std::chrono::seconds kHandshakeTimeout{10};
 
 // Frames are read in pieces, so that one over the limit can be skipped instead of ending the
-// connection as the library's own limit would.
+// connection as the library's own limit would. The socket must be connected.
 void PrepareWebSocket(WebSocket& ws, beast::role_type role);
 
 }  // namespace yx::onebot

@@ -1,7 +1,8 @@
 # Checks the built plug-in with the cross toolchain's objdump: a PE32 file for i386 whose export
 # table holds exactly the ten entry points under their plain names, and which imports system
-# DLLs only (the C++ runtime is linked in, so the operator copies one file).
-#   cmake -DDLL=<yunxiu.dll> -DOBJDUMP=<objdump> -P check_dll.cmake
+# DLLs only (the C++ runtime is linked in, so the operator copies one file). With -DPROGRAM=ON
+# it checks a program instead (yunxiu-onebot.exe), which exports nothing.
+#   cmake -DDLL=<yunxiu.dll> -DOBJDUMP=<objdump> [-DPROGRAM=ON] -P check_dll.cmake
 cmake_minimum_required(VERSION 3.20)
 # In the C locale: objdump translates its headings ("file format") in a Chinese one.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${OBJDUMP} -p ${DLL}
@@ -27,14 +28,18 @@ foreach(entry ${entries})
   list(APPEND exported "${name}")
 endforeach()
 list(SORT exported)
-set(expected Disable Enable GetPluginVersion Init Setting Uninit onEventMsg onFriendMsg onGroupMsg onGuildMsg)
+if(PROGRAM)
+  set(expected "")
+else()
+  set(expected Disable Enable GetPluginVersion Init Setting Uninit onEventMsg onFriendMsg onGroupMsg onGuildMsg)
+endif()
 if(NOT exported STREQUAL expected)
   string(APPEND problems "exports are [${exported}], expected [${expected}]\n")
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 set(system_dlls advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
-    oleaut32.dll shell32.dll shlwapi.dll user32.dll)
+    oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll mswsock.dll)
 foreach(import ${imports})
   string(SUBSTRING "${import}" 10 -1 dll)
   string(TOLOWER "${dll}" dll)

@@ -1,0 +1,251 @@
+// bench_onebot: what the OneBot door adds to a command. The service runs in this process on a
+// data folder of its own and is driven over loopback by 1, 4 and 16 connections at once, each
+// playing an implementation that sends one group message, waits for the reply, answers the API
+// call and sends the next (closed loop); the time is from the event sent to the reply read.
+// In the same run the plug-in's exports play the same commands on a folder of the same players.
+// Commands: 菜单 (writes nothing) and 修炼, each 修炼 by a player who has not practised yet.
+// Every reply is checked: one per event, to the event's group, answering the event's message.
+//
+//   bench_onebot [commands per connection, default 1000]
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_support/bench_support.h"
+#include "host/exports.h"
+#include "host/plugin_state.h"
+#include "onebot/service.h"
+#include "platform/platform.h"
+#include "store/player_files.h"
+#include "support/fake_host.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+using yx::bench::Clock;
+using yx::bench::MillisecondsSince;
+using yx::bench::Utf8;
+using yx::bench::WriteDataFile;
+
+constexpr int kFirstUser = 1'000'000;  // QQ-number-like ids, the same in both folders
+
+// Players kFirstUser + 0 .. count - 1, registered, none of whom has practised.
+void Populate(const std::string& folder, int count) {
+  namespace files = yx::files;
+  yx::platform::CreateDirectories(folder + "/修仙设置");
+  std::string ids = "[修仙ID]\r\n";
+  std::string points = "[修为]\r\n";
+  std::string stones = "[灵石]\r\n";
+  for (int i = 0; i < count; ++i) {
+    ids += std::to_string(kFirstUser + i) + "=" + std::to_string(i + 1) + "\r\n";
+    points += std::to_string(i + 1) + "=0\r\n";
+    stones += std::to_string(i + 1) + "=0\r\n";
+  }
+  ids += "[当前ID数]\r\n当前ID数=" + std::to_string(count) + "\r\n";
+  WriteDataFile(folder, files::kIds, ids);
+  WriteDataFile(folder, files::kCultivation, points);
+  WriteDataFile(folder, files::kStones, stones);
+}
+
+double Percentile(std::vector<double> samples, double share) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, static_cast<size_t>(share * samples.size()))];
+}
+
+struct Figures {
+  std::vector<double> latencies;
+  int replies = 0;
+  int wrong = 0;  // lost, duplicated, or to the wrong group or message
+};
+
+// The command of event `i` of connection `c`: 菜单 by a registered player, or 修炼 by the next
+// one who has not practised.
+struct Load {
+  std::string command;
+  int connections = 1;
+  int perConnection = 1000;
+  int firstPlayer = 0;  // index of the first player this load's 修炼 uses
+};
+
+int UserOf(const Load& load, int connection, int i) {
+  return kFirstUser + load.firstPlayer + connection * load.perConnection + i;
+}
+
+// One closed-loop connection playing an implementation.
+void RunConnection(uint16_t port, const Load& load, int connection, Figures& figures) {
+  asio::io_context io;
+  websocket::stream<tcp::socket> ws(io);
+  ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  ws.next_layer().set_option(tcp::no_delay(true));
+  const std::string selfId = std::to_string(80000 + connection);
+  ws.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+    request.set("X-Self-ID", selfId);
+    request.set("X-Client-Role", "Universal");
+  }));
+  ws.handshake("127.0.0.1", "/onebot/v11/ws");
+  ws.text(true);
+  beast::flat_buffer buffer;
+  const int64_t group = 500000 + connection;
+  // One more event than measured: a 菜单 whose reply shows that nothing else is still coming.
+  for (int i = 0; i <= load.perConnection; ++i) {
+    const bool last = i == load.perConnection;
+    // Unique over the whole run: the service plays a repeated (self_id, message_id) once.
+    static std::atomic<int64_t> lastMessageId{0};
+    const int64_t messageId = ++lastMessageId;
+    const json event = {
+        {"post_type", "message"},
+        {"message_type", "group"},
+        {"sub_type", "normal"},
+        {"self_id", std::stoll(selfId)},
+        {"user_id", last ? kFirstUser : UserOf(load, connection, i)},
+        {"group_id", group},
+        {"message_id", messageId},
+        {"message",
+         json::array({{{"type", "text"}, {"data", {{"text", last ? "菜单" : load.command}}}}})}};
+    const std::string frame = event.dump();
+    const Clock::time_point sent = Clock::now();
+    ws.write(asio::buffer(frame));
+    buffer.clear();
+    ws.read(buffer);
+    const double elapsed = MillisecondsSince(sent);
+    const json call = json::parse(beast::buffers_to_string(buffer.data()));
+    const json& params = call["params"];
+    const bool right = call["action"] == "send_group_msg" && params["group_id"] == group &&
+                       params["message"][0]["data"]["id"] == std::to_string(messageId);
+    if (!right) ++figures.wrong;
+    if (!last) {
+      figures.latencies.push_back(elapsed);
+      ++figures.replies;
+    }
+    const json answer = {{"status", "ok"}, {"retcode", 0}, {"echo", call["echo"]}};
+    ws.write(asio::buffer(answer.dump()));
+  }
+  ws.close(websocket::close_code::normal);
+}
+
+Figures RunOneBot(uint16_t port, const Load& load) {
+  std::vector<Figures> each(load.connections);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < load.connections; ++c) {
+    threads.emplace_back([&, c] { RunConnection(port, load, c, each[c]); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  Figures all;
+  for (const Figures& figures : each) {
+    all.latencies.insert(all.latencies.end(), figures.latencies.begin(), figures.latencies.end());
+    all.replies += figures.replies;
+    all.wrong += figures.wrong;
+  }
+  all.wrong += load.connections * load.perConnection - all.replies;
+  return all;
+}
+
+Figures RunExports(yx::test::FakeHost& host, const Load& load) {
+  Figures figures;
+  for (int i = 0; i < load.perConnection; ++i) {
+    const std::string user = std::to_string(UserOf(load, 0, i));
+    const std::string id = std::to_string(i + 1);
+    const std::string text = yx::platform::Utf8ToGbk(load.command);
+    host.ClearCalls();
+    const Clock::time_point sent = Clock::now();
+    onGroupMsg("", "500000", user.c_str(), id.c_str(), text.c_str(), "", "");
+    figures.latencies.push_back(MillisecondsSince(sent));
+    const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
+    if (calls.size() == 1 && calls[0].args[3] == id) {
+      ++figures.replies;
+    } else {
+      ++figures.wrong;
+    }
+  }
+  return figures;
+}
+
+void PrintRow(const char* door, int connections, const Load& load, const Figures& figures) {
+  std::printf("| %-7s | %11d | %-4s | %7d | %5d | %6.3f | %6.3f |\n", door, connections,
+              load.command.c_str(), figures.replies, figures.wrong,
+              Percentile(figures.latencies, 0.5), Percentile(figures.latencies, 0.99));
+  std::fflush(stdout);
+}
+
+// The service's log lines go nowhere: the benchmark prints figures only.
+class QuietLog final : public yx::onebot::ServiceLog {
+ public:
+  QuietLog() : ServiceLog(false) {}
+
+ protected:
+  void Write(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int perConnection = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench_onebot";
+  std::filesystem::remove_all(root);
+  const int players = perConnection * (1 + 1 + 4 + 16) + 1;
+  const std::string serviceFolder = Utf8(root / "service" / "插件数据" / "云岫问道录");
+  const std::string pluginRun = Utf8(root / "plugin");
+  Populate(serviceFolder, players);
+  Populate(pluginRun + "/插件数据/云岫问道录", players);
+
+  // The plug-in, through its exports.
+  yx::test::FakeHost host;
+  yx::SetRunDirectory(pluginRun);
+  char name[256];
+  char description[256];
+  if (Init(name, description, host.FunctionTableGbk().c_str()) != 1) return 1;
+  Enable();
+
+  // The service, listening on a free loopback port.
+  yx::onebot::ServiceOptions options;
+  options.listenPort = 0;
+  options.dataFolder = serviceFolder;
+  QuietLog log;
+  yx::onebot::Service service(options, log);
+  if (!service.Start()) return 1;
+  std::thread serving([&] { service.Run(); });
+
+  std::printf("%d commands per connection; times in ms from the event sent to the reply read\n\n",
+              perConnection);
+  std::printf("| door    | connections | command | replies | wrong | p50 | p99 |\n");
+  std::printf("|---|---:|---|---:|---:|---:|---:|\n");
+  int used = 0;  // players whose 修炼 is spent
+  for (const char* command : {"菜单", "修炼"}) {
+    Load load{command, 1, perConnection, 0};
+    if (load.command == "修炼") {
+      load.firstPlayer = used;
+      used += perConnection;
+    }
+    PrintRow("exports", 1, load, RunExports(host, load));
+    for (int connections : {1, 4, 16}) {
+      Load door{command, connections, perConnection, 0};
+      if (door.command == "修炼") {
+        door.firstPlayer = used;
+        used += connections * perConnection;
+      }
+      PrintRow("onebot", connections, door, RunOneBot(service.listeningPort(), door));
+    }
+  }
+
+  service.RequestStop();
+  serving.join();
+  Disable();
+  Uninit();
+  std::filesystem::remove_all(root);
+  return 0;
+}
