@@ -20,6 +20,9 @@ if(CMAKE_CROSSCOMPILING)
   target_link_libraries(yx_asio INTERFACE ws2_32 mswsock)
   # Windows 7 and later; Asio otherwise assumes Windows XP's socket interface.
   target_compile_definitions(yx_asio INTERFACE _WIN32_WINNT=0x0601)
+  # MinGW's GCC 12 takes Beast's inflate tables for out-of-bounds reads once inlined (a false
+  # report inside Boost's own headers).
+  target_compile_options(yx_asio INTERFACE -Wno-array-bounds)
 else()
   find_package(nlohmann_json 3.11 REQUIRED)
   find_package(boost_headers 1.74 REQUIRED)
