@@ -2,7 +2,8 @@
 // data folder of its own and is driven over loopback by 1, 4 and 16 connections at once, each
 // playing an implementation that sends one group message, waits for the reply, answers the API
 // call and sends the next (closed loop); the time is from the event sent to the reply read.
-// In the same run the plug-in's exports play the same commands on a folder of the same players.
+// In the same run the plug-in's exports play the same commands on a folder of the same players,
+// taking turns with the single connection.
 // Commands: 菜单 (writes nothing) and 修炼, each 修炼 by a player who has not practised yet.
 // Every reply is checked: one per event, to the event's group, answering the event's message.
 //
@@ -86,8 +87,9 @@ int UserOf(const Load& load, int connection, int i) {
   return kFirstUser + load.firstPlayer + connection * load.perConnection + i;
 }
 
-// One closed-loop connection playing an implementation.
-void RunConnection(uint16_t port, const Load& load, int connection, Figures& figures) {
+// One closed-loop connection playing an implementation. `between` runs after each reply.
+void RunConnection(uint16_t port, const Load& load, int connection, Figures& figures,
+                   const std::function<void(int)>& between) {
   asio::io_context io;
   websocket::stream<tcp::socket> ws(io);
   ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
@@ -134,15 +136,16 @@ void RunConnection(uint16_t port, const Load& load, int connection, Figures& fig
     }
     const json answer = {{"status", "ok"}, {"retcode", 0}, {"echo", call["echo"]}};
     ws.write(asio::buffer(answer.dump()));
+    if (!last && between) between(i);
   }
   ws.close(websocket::close_code::normal);
 }
 
-Figures RunOneBot(uint16_t port, const Load& load) {
+Figures RunOneBot(uint16_t port, const Load& load, const std::function<void(int)>& between = {}) {
   std::vector<Figures> each(load.connections);
   std::vector<std::thread> threads;
   for (int c = 0; c < load.connections; ++c) {
-    threads.emplace_back([&, c] { RunConnection(port, load, c, each[c]); });
+    threads.emplace_back([&, c] { RunConnection(port, load, c, each[c], between); });
   }
   for (std::thread& thread : threads) thread.join();
   Figures all;
@@ -155,24 +158,22 @@ Figures RunOneBot(uint16_t port, const Load& load) {
   return all;
 }
 
-Figures RunExports(yx::test::FakeHost& host, const Load& load) {
-  Figures figures;
-  for (int i = 0; i < load.perConnection; ++i) {
-    const std::string user = std::to_string(UserOf(load, 0, i));
-    const std::string id = std::to_string(i + 1);
-    const std::string text = yx::platform::Utf8ToGbk(load.command);
-    host.ClearCalls();
-    const Clock::time_point sent = Clock::now();
-    onGroupMsg("", "500000", user.c_str(), id.c_str(), text.c_str(), "", "");
-    figures.latencies.push_back(MillisecondsSince(sent));
-    const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
-    if (calls.size() == 1 && calls[0].args[3] == id) {
-      ++figures.replies;
-    } else {
-      ++figures.wrong;
-    }
+// The exports play command `i` of the load, as the first connection's player of the same
+// index does through the service.
+void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, Figures& figures) {
+  const std::string user = std::to_string(UserOf(load, 0, i));
+  const std::string id = std::to_string(i + 1);
+  const std::string text = yx::platform::Utf8ToGbk(load.command);
+  host.ClearCalls();
+  const Clock::time_point sent = Clock::now();
+  onGroupMsg("", "500000", user.c_str(), id.c_str(), text.c_str(), "", "");
+  figures.latencies.push_back(MillisecondsSince(sent));
+  const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
+  if (calls.size() == 1 && calls[0].args[3] == id) {
+    ++figures.replies;
+  } else {
+    ++figures.wrong;
   }
-  return figures;
 }
 
 void PrintRow(const char* door, int connections, const Load& load, const Figures& figures) {
@@ -231,8 +232,14 @@ int main(int argc, char** argv) {
       load.firstPlayer = used;
       used += perConnection;
     }
-    PrintRow("exports", 1, load, RunExports(host, load));
-    for (int connections : {1, 4, 16}) {
+    // One connection and the exports take turns, command by command, so that both see the
+    // same machine (the disk's sync times drift with what else runs).
+    Figures exports;
+    const Figures single = RunOneBot(service.listeningPort(), load,
+                                     [&](int i) { PlayThroughExports(host, load, i, exports); });
+    PrintRow("exports", 1, load, exports);
+    PrintRow("onebot", 1, load, single);
+    for (int connections : {4, 16}) {
       Load door{command, connections, perConnection, 0};
       if (door.command == "修炼") {
         door.firstPlayer = used;
