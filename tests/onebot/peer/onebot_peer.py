@@ -71,9 +71,12 @@ def reply_to(call):
 class Service:
     """yunxiu-onebot as a child process, its log kept in a file."""
 
+    started = 0
+
     def __init__(self, args, folder=None, env=None):
         self.folder = folder or tempfile.mkdtemp(prefix="yx-onebot-")
-        self.log_path = os.path.join(self.folder, "service.log")
+        Service.started += 1  # several services may share a folder: each keeps its own log
+        self.log_path = os.path.join(self.folder, "service-%d.log" % Service.started)
         self.log_file = open(self.log_path, "wb")
         environment = dict(os.environ)
         environment.pop("YX_ONEBOT_TOKEN", None)

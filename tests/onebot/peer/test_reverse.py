@@ -202,5 +202,28 @@ async def friend_add_heartbeat_and_failed_answers():
         service.remove()
 
 
+async def pacing_and_a_folder_in_use():
+    service = start("--send-interval", "400")
+    try:
+        async with reverse(service, BOT) as ws:
+            bot = Bot(ws, BOT)
+            for user in (1101, 1102, 1103):
+                await bot.send(private_event(BOT, user, "菜单"))
+            loop = asyncio.get_running_loop()
+            times = []
+            for _ in range(3):
+                await bot.call()
+                times.append(loop.time())
+            assert times[1] - times[0] > 0.3 and times[2] - times[1] > 0.3, times
+        # A second service on the same data folder is refused: it is in use.
+        second = Service(["--listen", "127.0.0.1:0"], folder=service.folder)
+        assert second.process.wait(20) == 1
+        assert "is in use by another program" in second.log(), second.log()
+        second.log_file.close()
+    finally:
+        service.remove()
+
+
 run(group_and_private_in_both_formats, player_text_comes_back_as_text, access_token,
-    two_bots_and_a_repeated_event, bad_frames_are_skipped, friend_add_heartbeat_and_failed_answers)
+    two_bots_and_a_repeated_event, bad_frames_are_skipped, friend_add_heartbeat_and_failed_answers,
+    pacing_and_a_folder_in_use)
