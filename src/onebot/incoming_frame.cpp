@@ -1,5 +1,6 @@
 #include "onebot/incoming_frame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -105,7 +106,9 @@ IncomingFrame ReadMetaEvent(const json& event, const std::string& selfId) {
   const json* interval = Member(event, "interval");
   int64_t milliseconds = 0;
   if (interval != nullptr && interval->is_number_integer()) {
-    milliseconds = std::max<int64_t>(0, interval->get<int64_t>());
+    // Implementations beat every few seconds; an hour bounds what a wild value could make of
+    // the timeout (three intervals).
+    milliseconds = std::clamp<int64_t>(interval->get<int64_t>(), 0, 3'600'000);
   }
   return Heartbeat{selfId, milliseconds};
 }

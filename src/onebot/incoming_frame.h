@@ -34,7 +34,7 @@ struct FriendAdded {
 
 struct Heartbeat {
   std::string selfId;
-  int64_t intervalMilliseconds = 0;  // 0 when the implementation gives none
+  int64_t intervalMilliseconds = 0;  // 0 when the implementation gives none; at most an hour
 };
 
 struct ApiAnswer {

@@ -101,6 +101,13 @@ TEST(ReadIncomingFrame, ReadsAnAnswersOutcome) {
   EXPECT_TRUE(std::get<ApiAnswer>(ok).ok);
 }
 
+TEST(ReadIncomingFrame, BoundsTheHeartbeatInterval) {
+  const IncomingFrame frame = ReadIncomingFrame(
+      R"({"post_type":"meta_event","meta_event_type":"heartbeat","self_id":1,
+          "interval":9223372036854775807})");
+  EXPECT_EQ(std::get<Heartbeat>(frame).intervalMilliseconds, 3'600'000);
+}
+
 TEST(DecimalId, AcceptsDigitsWithinInt64Only) {
   EXPECT_EQ(DecimalId("12345"), "12345");
   EXPECT_EQ(DecimalId("007"), "7");
