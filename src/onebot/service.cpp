@@ -96,11 +96,6 @@ void Service::Run() {
   session_.End(dataFolder_);
   started_ = false;
   log_.Line("yunxiu-onebot stopped");
-  {
-    std::lock_guard lock(endMutex_);
-    ended_ = true;
-  }
-  endSignal_.notify_all();
 }
 
 void Service::RequestStop() {
@@ -108,11 +103,6 @@ void Service::RequestStop() {
     log_.Line("stopping");
     BeginStop();
   });
-}
-
-void Service::AwaitEnd() {
-  std::unique_lock lock(endMutex_);
-  endSignal_.wait(lock, [this] { return ended_; });
 }
 
 void Service::BeginStop() {

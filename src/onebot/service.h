@@ -12,10 +12,8 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,9 +58,6 @@ class Service final : public ConnectionOwner {
   void Run();
   // Thread-safe; returns at once.
   void RequestStop();
-  // Blocks until Run has ended the data folder (for a console handler that must not return
-  // before then).
-  void AwaitEnd();
 
   // ConnectionOwner, on the network thread.
   void OnFrame(const std::shared_ptr<Connection>& connection, std::string frame) override;
@@ -107,10 +102,6 @@ class Service final : public ConnectionOwner {
   bool allClosing_ = false;
 
   GameQueue game_;
-
-  std::mutex endMutex_;
-  std::condition_variable endSignal_;
-  bool ended_ = false;
 };
 
 }  // namespace yx::onebot

@@ -151,11 +151,13 @@ uint64_t ResidentBytes();
 void NameThisThread(const char* name);
 
 // A console program asked to stop by its console: on Windows Ctrl+C, Ctrl+Break, closing the
-// console window, logging off or shutting down. `stop` is called on a thread of the system's
-// and should ask the program to stop and return once it has finished: Windows ends the process
-// as soon as the handler returns (and a few seconds after a window closed regardless). On
-// POSIX systems these requests are signals (SIGINT, SIGTERM), which the program
-// handles itself, and nothing is installed.
+// console window, logging off or shutting down. `stop` is called on a thread of the system's and
+// should only ask the program to stop. Where Windows ends the process as soon as the handler
+// returns (the last three), the handler then waits until the program says it has finished with
+// ConsoleStopFinished (Windows allows a closed window a few seconds regardless). An empty `stop`
+// removes the handler's work. On POSIX systems these requests are signals (SIGINT, SIGTERM),
+// which the program handles itself, and both functions do nothing.
 void OnConsoleStop(std::function<void()> stop);
+void ConsoleStopFinished();
 
 }  // namespace yx::platform

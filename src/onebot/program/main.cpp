@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
   ServiceLog log(options.verbose);
   Service service(options, log);
   if (!service.Start()) return 1;
-  yx::platform::OnConsoleStop([&service] {
-    service.RequestStop();
-    service.AwaitEnd();
-  });
+  yx::platform::OnConsoleStop([&service] { service.RequestStop(); });
   service.Run();
+  // The data folder is closed: a closed console window may end the process now.
+  yx::platform::OnConsoleStop({});
+  yx::platform::ConsoleStopFinished();
   return 0;
 }

@@ -4,4 +4,6 @@ namespace yx::platform {
 
 void OnConsoleStop(std::function<void()>) {}
 
+void ConsoleStopFinished() {}
+
 }  // namespace yx::platform
