@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 
+#include "admin/file_encoding.h"
 #include "admin/folder_reader.h"
+#include "admin/player_ids.h"
+#include "console/backup_pass.h"
+#include "console/backup_retention.h"
 #include "console/folder_copy.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
@@ -84,18 +89,149 @@ class FolderCheck {
   std::vector<Finding> Run() {
     const std::vector<std::string> all = FilesUnder(reader_.folder());
     for (const std::string& file : all) {
-      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0) ScanLines(file);
+      if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
+      if (EndsWith(file, ".ini.txt")) {
+        Add(file, "", "",
+            "文件名多了“.txt”（记事本保存时加上的），插件找不到它：把文件改名为 " +
+                platform::PathForPeople(file.substr(0, file.size() - 4)));
+      }
     }
+    CheckSettings();
+    CheckDeployment();
     CheckNumbers();
-    CheckCounter();
+    CheckPlayerCounter();
+    CheckSectCounter();
     CheckSects();
     for (const std::string& file : all) CheckLeftover(file);
     return std::move(findings_);
   }
 
  private:
+  static bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+  // A file saved in another encoding reads as garbage: its one finding is the encoding, and
+  // whatever else the garbage would show is left out.
   void Add(std::string file, std::string section, std::string key, std::string what) {
+    if (notGbk_.count(file) > 0) return;
     findings_.push_back({std::move(file), std::move(section), std::move(key), std::move(what)});
+  }
+
+  // Whether the file is in GBK, as the plug-in reads it.
+  bool CheckEncoding(const std::string& file) {
+    const std::optional<std::string>& bytes = reader_.Bytes(file);
+    if (!bytes) return true;  // ScanLines names it
+    const FileEncoding encoding = DetectEncoding(*bytes);
+    if (encoding == FileEncoding::kGbk) return true;
+    Add(file, "", "",
+        "文件是 " + EncodingName(encoding) +
+            " 编码，插件只读 GBK，里面的设置和数据都读不到：运行 yunxiu-admin check --fix "
+            "数据目录 把它转成 GBK（或在记事本“另存为”里把编码选为 ANSI）");
+    notGbk_.insert(file);
+    return false;
+  }
+
+  // An entry the game reads from a settings file that exists: its absence changes what the game
+  // does without a word.
+  void Require(std::string_view file, std::string_view section, std::string_view key,
+               const std::string& effect) {
+    if (!reader_.Bytes(file) || reader_.Get(file, section, key)) return;
+    Add(std::string(file), std::string(section), std::string(key),
+        "缺少这一项（" + effect + "）：在 [" + std::string(section) + "] 下加一行 " +
+            std::string(key) + "=…");
+  }
+
+  void CheckSettings() {
+    struct Range {
+      std::string_view file, section;
+    };
+    for (const Range range : {Range{files::kPracticeReward, files::kPracticeRewardSection},
+                              Range{files::kMiningReward, files::kMiningRewardSection}}) {
+      Require(range.file, range.section, files::kRewardLowKey,
+              "插件按默认值 " + std::string(files::kDefaultRewardLow) + " 算");
+      Require(range.file, range.section, files::kRewardHighKey,
+              "插件按默认值 " + std::string(files::kDefaultRewardHigh) + " 算");
+      const std::string low = reader_.Value(range.file, range.section, files::kRewardLowKey);
+      const std::string high = reader_.Value(range.file, range.section, files::kRewardHighKey);
+      if (IsInteger(low) && IsInteger(high) && ParseInt64(low) > ParseInt64(high)) {
+        Add(std::string(range.file), std::string(range.section), "",
+            "下限 " + low + " 大于上限 " + high + "：把下限改得不大于上限");
+      }
+    }
+    Require(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey,
+            "自动备份不会开启");
+    const std::string backup =
+        reader_.Value(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey);
+    if (!backup.empty() && backup != "真" && backup != "假") {
+      Add(std::string(files::kBackupSwitch), std::string(files::kBackupSwitchSection),
+          std::string(files::kBackupSwitchKey),
+          "“" + backup + "”既不是“真”也不是“假”，自动备份按关闭算：写成 状态=真 或 状态=假");
+    }
+    Require(files::kMaster, files::kMasterSection, files::kMasterKey,
+            "主人命令对谁都不生效；用 yunxiu-admin master 数据目录 UserOpenId 写入");
+    const std::optional<std::string> master =
+        reader_.Get(files::kMaster, files::kMasterSection, files::kMasterKey);
+    if (master && master->empty()) {
+      Add(std::string(files::kMaster), std::string(files::kMasterSection),
+          std::string(files::kMasterKey),
+          "是空的，主人命令对谁都不生效：用 yunxiu-admin master 数据目录 UserOpenId 写入");
+    } else if (master && !FindRegistered(reader_, *master)) {
+      Add(std::string(files::kMaster), std::string(files::kMasterSection),
+          std::string(files::kMasterKey),
+          "“" + *master +
+              "”不是已登记玩家的 UserOpenId（修仙ID.ini 里没有），主人命令不会生效：用 "
+              "yunxiu-admin ids 数据目录 找到自己的 UserOpenId，再用 yunxiu-admin master 写入");
+    }
+  }
+
+  // 部署.ini holds the keys the README names, in its one section.
+  void CheckDeployment() {
+    const std::string file(files::kDeployment);
+    if (!reader_.Bytes(file)) return;
+    const std::string section(kBackupRootSection);
+    for (const std::string& other : SectionsOf(file, "")) {
+      if (other != section) {
+        Add(file, other, "",
+            "插件只读 [" + section + "] 节，这一节的设置都不生效：把它们移到 [" + section + "] 下");
+      }
+    }
+    constexpr std::string_view kKnown[] = {files::kWelcomeTemplateKey, files::kWelcomeKeyboardKey,
+                                           kBackupRootKey, kKeepDaysKey};
+    reader_.ForEachKey(file, section, [&](const std::string& key, const std::string&) {
+      if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+        Add(file, section, key,
+            "插件不认识这个键（认识的是 欢迎模板ID、欢迎按钮ID、备份目录、备份保留天数）："
+            "检查拼写");
+      }
+    });
+    const std::string days = reader_.Value(file, section, kKeepDaysKey);
+    if (!days.empty() && KeepDaysOf(days) < 1) {
+      Add(file, section, std::string(kKeepDaysKey),
+          "“" + days + "”不是至少为 1 的整数，旧备份会全部保留：只写天数，如 " +
+              std::string(kKeepDaysKey) + "=7");
+    }
+    const std::string configured = reader_.Value(file, section, kBackupRootKey);
+    if (!configured.empty()) {
+      const std::string root = BackupRootFor(configured, reader_.folder());
+      if (std::optional<std::string> why = WhyNotCreatable(root)) {
+        Add(file, section, std::string(kBackupRootKey),
+            "无法建立备份文件夹 " + platform::PathForPeople(root) + "（" + *why +
+                "），自动备份会失败：改成一个能建立的文件夹");
+      }
+    }
+  }
+
+  // Why CreateDirectories could not make `path`, found without making anything: the nearest
+  // part that exists must be a folder.
+  static std::optional<std::string> WhyNotCreatable(std::string path) {
+    while (!path.empty()) {
+      if (platform::DirectoryExists(path)) return std::nullopt;
+      if (platform::FileExists(path)) return platform::PathForPeople(path) + " 是一个文件";
+      const size_t slash = path.rfind('/');
+      if (slash == std::string::npos || slash == 0) break;
+      path.resize(slash);
+    }
+    if (path == "/" || (!path.empty() && path[0] == '/')) return std::nullopt;
+    return "没有 " + platform::PathForPeople(path) + " 这个盘或文件夹";
   }
 
   // The line classes of the private-profile format, on the file's GBK bytes, trimmed of the
@@ -146,7 +282,7 @@ class FolderCheck {
   void CheckValue(std::string_view file, const std::string& section, const std::string& key,
                   const std::string& value) {
     if (!value.empty() && !IsInteger(value)) {
-      Add(std::string(file), section, key, "应为整数，现在是“" + value + "”");
+      Add(std::string(file), section, key, "应为整数，现在是“" + value + "”：只写数字（可带负号）");
     }
   }
 
@@ -173,32 +309,87 @@ class FolderCheck {
     return sections;
   }
 
-  void CheckCounter() {
-    std::string counterText =
-        reader_.Value(files::kIds, files::kCounterSection, files::kCounterKey);
-    int64_t counter = ParseInt64(counterText);
-    std::string counterNote =
-        "，大于玩家计数 当前ID数=" + (counterText.empty() ? "0" : counterText);
-    auto above = [&](const std::string& id) { return IsInteger(id) && ParseInt64(id) > counter; };
-    reader_.ForEachKey(files::kIds, files::kIdSection,
-                       [&](const std::string& openId, const std::string& id) {
-                         if (above(id))
-                           Add(std::string(files::kIds), std::string(files::kIdSection), openId,
-                               "玩家ID " + id + counterNote);
-                       });
+  // The player counter must not be below a PlayerId in use, or the next newcomer is given a
+  // used number. Without 修仙ID.ini the counter is gone with the players' own entries.
+  void CheckPlayerCounter() {
+    std::string highestAt;
+    int64_t highest = 0;
+    size_t entries = 0;
+    auto inUse = [&](const std::string& id, const std::string& where) {
+      if (!IsInteger(id)) return;
+      ++entries;
+      if (ParseInt64(id) > highest) {
+        highest = ParseInt64(id);
+        highestAt = where;
+      }
+    };
+    reader_.ForEachKey(
+        files::kIds, files::kIdSection, [&](const std::string& openId, const std::string& id) {
+          inUse(id,
+                std::string(files::kIds) + " [" + std::string(files::kIdSection) + "] " + openId);
+        });
     for (const PlayerKeyed& keyed : kPlayerKeyed) {
+      const std::string file = platform::PathForPeople(std::string(keyed.file));
       if (!keyed.section.empty()) {
         reader_.ForEachKey(keyed.file, keyed.section,
                            [&](const std::string& id, const std::string&) {
-                             if (above(id))
-                               Add(std::string(keyed.file), std::string(keyed.section), id,
-                                   "玩家ID " + id + counterNote);
+                             inUse(id, file + " [" + std::string(keyed.section) + "] " + id);
                            });
       } else {
-        for (const std::string& id : SectionsOf(keyed.file, "")) {
-          if (above(id)) Add(std::string(keyed.file), id, "", "玩家ID " + id + counterNote);
-        }
+        for (const std::string& id : SectionsOf(keyed.file, "")) inUse(id, file + " [" + id + "]");
       }
+    }
+    const std::string file(files::kIds);
+    if (!reader_.Bytes(file)) {
+      if (entries > 0) {
+        Add(file, "", "",
+            "文件不存在，而其他文件里还有玩家的条目（玩家ID 用到 " + std::to_string(highest) +
+                "）；所有玩家会被当作新人重新编号，拿到别人的玩家ID：停用插件，从备份恢复"
+                "（yunxiu-admin restore）或找回这个文件");
+      }
+      return;
+    }
+    if (entries == 0) return;
+    const std::optional<std::string> counter =
+        reader_.Get(file, files::kCounterSection, files::kCounterKey);
+    const std::string fix =
+        "：改成 " + std::string(files::kCounterKey) + "=" + std::to_string(highest);
+    if (!counter) {
+      Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
+          "缺少玩家计数，而玩家ID 已用到 " + std::to_string(highest) + "（" + highestAt +
+              "），新玩家会拿到用过的号码" + fix);
+    } else if (IsInteger(*counter) || counter->empty()) {
+      if (ParseInt64(*counter) < highest) {
+        Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
+            "玩家计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的玩家ID " +
+                std::to_string(highest) + "（" + highestAt + "），新玩家会拿到用过的号码" + fix);
+      }
+    }
+  }
+
+  // The same for the sect counter and the founded sects.
+  void CheckSectCounter() {
+    const std::string file(files::kSectInfo);
+    int64_t highest = 0;
+    reader_.ForEachSection(file, files::kSectIdKey,
+                           [&](const std::string& sect, const std::optional<std::string>& id) {
+                             if (id && *id == sect && IsInteger(sect)) {
+                               highest = std::max(highest, ParseInt64(sect));
+                             }
+                           });
+    if (highest == 0) return;
+    const std::optional<std::string> counter =
+        reader_.Get(file, files::kSectCountSection, files::kSectCountKey);
+    const std::string fix =
+        "：改成 " + std::string(files::kSectCountKey) + "=" + std::to_string(highest);
+    if (!counter) {
+      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
+          "缺少宗门计数，而宗门ID 已用到 " + std::to_string(highest) + "，新宗门会拿到用过的号码" +
+              fix);
+    } else if ((IsInteger(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
+      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
+          "宗门计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的宗门ID " +
+              std::to_string(highest) + "，新宗门会拿到用过的号码" + fix);
     }
   }
 
@@ -295,6 +486,7 @@ class FolderCheck {
 
   FolderReader reader_;
   std::vector<Finding> findings_;
+  std::set<std::string> notGbk_;  // files whose findings are their encoding alone
 };
 
 }  // namespace
@@ -304,7 +496,7 @@ std::vector<Finding> CheckDataFolder(const std::string& folder) {
 }
 
 std::string FindingLine(const Finding& finding) {
-  std::string line = finding.file;
+  std::string line = platform::PathForPeople(finding.file);
   if (!finding.section.empty()) line += " [" + finding.section + "]";
   if (!finding.key.empty()) line += " " + finding.key;
   return line + "：" + finding.what;
