@@ -22,6 +22,9 @@ namespace {
 
 using platform::GbkToUtf8;
 
+// A file's path inside a message, as the system prints paths.
+std::string Shown(std::string_view file) { return platform::PathForPeople(std::string(file)); }
+
 constexpr std::string_view kEverySection = "";
 constexpr std::string_view kEveryKey = "";
 
@@ -329,7 +332,7 @@ class FolderCheck {
                 std::string(files::kIds) + " [" + std::string(files::kIdSection) + "] " + openId);
         });
     for (const PlayerKeyed& keyed : kPlayerKeyed) {
-      const std::string file = platform::PathForPeople(std::string(keyed.file));
+      const std::string file = Shown(keyed.file);
       if (!keyed.section.empty()) {
         reader_.ForEachKey(keyed.file, keyed.section,
                            [&](const std::string& id, const std::string&) {
@@ -411,7 +414,7 @@ class FolderCheck {
       std::string leader = reader_.Value(files::kSectInfo, sect, files::kSectLeaderKey);
       if (std::find(list.begin(), list.end(), leader) == list.end()) {
         Add(std::string(files::kSectInfo), sect, std::string(files::kSectLeaderKey),
-            "宗主 " + leader + " 不在本宗的成员名单里（" + std::string(files::kSectMembers) + "）");
+            "宗主 " + leader + " 不在本宗的成员名单里（" + Shown(files::kSectMembers) + "）");
       }
     }
     // The other direction: a player whose own entry names a sect whose list lacks him.
@@ -438,13 +441,13 @@ class FolderCheck {
       if (member.empty()) continue;
       std::string own = reader_.Value(files::kPlayerSect, files::kPlayerSectSection, member);
       std::string where =
-          std::string(files::kPlayerSect) + " [" + std::string(files::kPlayerSectSection) + "]";
+          Shown(files::kPlayerSect) + " [" + std::string(files::kPlayerSectSection) + "]";
       if (own != sect) {
         Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
             "名单上的玩家 " + member + "，自己的宗门记录（" + where + "）是“" + own + "”");
       } else if (!IsTrue(reader_.Value(files::kPlayerSect, files::kHasSectSection, member))) {
         Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
-            "名单上的玩家 " + member + "，" + std::string(files::kPlayerSect) + " [" +
+            "名单上的玩家 " + member + "，" + Shown(files::kPlayerSect) + " [" +
                 std::string(files::kHasSectSection) + "] 却不是“真”");
       }
     }

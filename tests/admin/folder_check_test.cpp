@@ -53,21 +53,24 @@ TEST_F(FolderCheckTest, NamesSeveralFaultsAtOnce) {
 
   AdminRun run = Run({"check", DataFolder()});
   EXPECT_EQ(run.status, 1);
+  // Paths are shown with "\" on Windows.
   EXPECT_EQ(
       run.out,
-      "修炼CD.ini 第1行：在第一个节之前，插件读不到：1=0\n"
-      "玩家灵石.ini [灵石] 第3行：不是条目（没有“=”）：这一行不是条目\n"
-      "玩家修为.ini [修为] 3：应为整数，现在是“12abc”：只写数字（可带负号）\n"
-      "修仙ID.ini [当前ID数] 当前ID数：玩家计数 4 小于已用的玩家ID 5（修仙ID.ini [修仙ID] E），"
-      "新玩家会拿到用过的号码：改成 当前ID数=5\n"
-      "修仙宗门/宗门成员.ini [1] 宗门成员：名单上的玩家 3，自己的宗门记录"
-      "（修仙宗门/玩家宗门.ini [玩家宗门]）是“”\n"
-      "修仙宗门/宗门信息.ini [1] 宗门人数：记为 2，成员名单有 3 人\n"
-      "修仙宗门/宗门信息.ini [2] 宗主ID：宗主 3 不在本宗的成员名单里（修仙宗门/宗门成员.ini）\n"
-      "store.journal：日志末尾有 10 字节不是完整的记录（写到一半时进程停了，那条命令没有回复过）；"
-      "插件下次启用（Enable）时会丢弃它们\n"
-      "玩家修为.ini.yxtmp.123.0：写入中断后留下的临时文件，插件不再用它，可以删除\n"
-      "发现 9 处问题\n");
+      platform::PathForPeople(
+          "修炼CD.ini 第1行：在第一个节之前，插件读不到：1=0\n"
+          "玩家灵石.ini [灵石] 第3行：不是条目（没有“=”）：这一行不是条目\n"
+          "玩家修为.ini [修为] 3：应为整数，现在是“12abc”：只写数字（可带负号）\n"
+          "修仙ID.ini [当前ID数] 当前ID数：玩家计数 4 小于已用的玩家ID 5（修仙ID.ini [修仙ID] E），"
+          "新玩家会拿到用过的号码：改成 当前ID数=5\n"
+          "修仙宗门/宗门成员.ini [1] 宗门成员：名单上的玩家 3，自己的宗门记录"
+          "（修仙宗门/玩家宗门.ini [玩家宗门]）是“”\n"
+          "修仙宗门/宗门信息.ini [1] 宗门人数：记为 2，成员名单有 3 人\n"
+          "修仙宗门/宗门信息.ini [2] 宗主ID：宗主 3 不在本宗的成员名单里（修仙宗门/宗门成员.ini）\n"
+          "store.journal：日志末尾有 10 "
+          "字节不是完整的记录（写到一半时进程停了，那条命令没有回复过）；"
+          "插件下次启用（Enable）时会丢弃它们\n"
+          "玩家修为.ini.yxtmp.123.0：写入中断后留下的临时文件，插件不再用它，可以删除\n"
+          "发现 9 处问题\n"));
 }
 
 // One mistake an operator makes, planted in the clean folder: a file's new bytes (nullopt
@@ -238,12 +241,15 @@ TEST_F(FolderCheckTest, FindsPlayersTheirSectDoesNotList) {
   std::vector<admin::Finding> findings = admin::CheckDataFolder(DataFolder());
   std::vector<std::string> lines;
   for (const admin::Finding& finding : findings) lines.push_back(admin::FindingLine(finding));
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "修仙宗门/宗门成员.ini [2] 宗门成员：名单上的玩家 4，自己的宗门记录"
-                       "（修仙宗门/玩家宗门.ini [玩家宗门]）是“7”",
-                       "修仙宗门/玩家宗门.ini [玩家宗门] 3：属于宗门 2，却不在它的成员名单里",
-                       "修仙宗门/玩家宗门.ini [玩家宗门] 4：属于不存在的宗门 7",
-                   }));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                platform::PathForPeople("修仙宗门/宗门成员.ini [2] 宗门成员：名单上的玩家 "
+                                        "4，自己的宗门记录（修仙宗门/玩家宗门.ini "
+                                        "[玩家宗门]）是“7”"),
+                platform::PathForPeople(
+                    "修仙宗门/玩家宗门.ini [玩家宗门] 3：属于宗门 2，却不在它的成员名单里"),
+                platform::PathForPeople("修仙宗门/玩家宗门.ini [玩家宗门] 4：属于不存在的宗门 7"),
+            }));
 }
 
 // "]" is a GBK trail byte (of 乚, say): a header must not end inside a character.
