@@ -7,9 +7,8 @@
 
 #include "admin/file_encoding.h"
 #include "admin/folder_reader.h"
-#include "admin/player_ids.h"
-#include "console/backup_pass.h"
-#include "console/backup_retention.h"
+#include "admin/number_text.h"
+#include "admin/settings_check.h"
 #include "console/folder_copy.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
@@ -27,11 +26,6 @@ std::string Shown(std::string_view file) { return platform::PathForPeople(std::s
 
 constexpr std::string_view kEverySection = "";
 constexpr std::string_view kEveryKey = "";
-
-bool IsInteger(std::string_view text) {
-  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 // Entries whose values the game reads as whole numbers. An empty section or key stands for
 // every one in the file.
@@ -90,6 +84,10 @@ class FolderCheck {
   explicit FolderCheck(const std::string& folder) : reader_(folder) {}
 
   std::vector<Finding> Run() {
+    const AddFinding add = [this](std::string file, std::string section, std::string key,
+                                  std::string what) {
+      Add(std::move(file), std::move(section), std::move(key), std::move(what));
+    };
     const std::vector<std::string> all = FilesUnder(reader_.folder());
     for (const std::string& file : all) {
       if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
@@ -99,8 +97,8 @@ class FolderCheck {
                 platform::PathForPeople(file.substr(0, file.size() - 4)));
       }
     }
-    CheckSettings();
-    CheckDeployment();
+    CheckSettingsFiles(reader_, add);
+    CheckDeploymentFile(reader_, add);
     CheckNumbers();
     CheckPlayerCounter();
     CheckSectCounter();
@@ -131,110 +129,6 @@ class FolderCheck {
             "数据目录 把它转成 GBK（或在记事本“另存为”里把编码选为 ANSI）");
     notGbk_.insert(file);
     return false;
-  }
-
-  // An entry the game reads from a settings file that exists: its absence changes what the game
-  // does without a word.
-  void Require(std::string_view file, std::string_view section, std::string_view key,
-               const std::string& effect) {
-    if (!reader_.Bytes(file) || reader_.Get(file, section, key)) return;
-    Add(std::string(file), std::string(section), std::string(key),
-        "缺少这一项（" + effect + "）：在 [" + std::string(section) + "] 下加一行 " +
-            std::string(key) + "=…");
-  }
-
-  void CheckSettings() {
-    struct Range {
-      std::string_view file, section;
-    };
-    for (const Range range : {Range{files::kPracticeReward, files::kPracticeRewardSection},
-                              Range{files::kMiningReward, files::kMiningRewardSection}}) {
-      Require(range.file, range.section, files::kRewardLowKey,
-              "插件按默认值 " + std::string(files::kDefaultRewardLow) + " 算");
-      Require(range.file, range.section, files::kRewardHighKey,
-              "插件按默认值 " + std::string(files::kDefaultRewardHigh) + " 算");
-      const std::string low = reader_.Value(range.file, range.section, files::kRewardLowKey);
-      const std::string high = reader_.Value(range.file, range.section, files::kRewardHighKey);
-      if (IsInteger(low) && IsInteger(high) && ParseInt64(low) > ParseInt64(high)) {
-        Add(std::string(range.file), std::string(range.section), "",
-            "下限 " + low + " 大于上限 " + high + "：把下限改得不大于上限");
-      }
-    }
-    Require(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey,
-            "自动备份不会开启");
-    const std::string backup =
-        reader_.Value(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey);
-    if (!backup.empty() && backup != "真" && backup != "假") {
-      Add(std::string(files::kBackupSwitch), std::string(files::kBackupSwitchSection),
-          std::string(files::kBackupSwitchKey),
-          "“" + backup + "”既不是“真”也不是“假”，自动备份按关闭算：写成 状态=真 或 状态=假");
-    }
-    Require(files::kMaster, files::kMasterSection, files::kMasterKey,
-            "主人命令对谁都不生效；用 yunxiu-admin master 数据目录 UserOpenId 写入");
-    const std::optional<std::string> master =
-        reader_.Get(files::kMaster, files::kMasterSection, files::kMasterKey);
-    if (master && master->empty()) {
-      Add(std::string(files::kMaster), std::string(files::kMasterSection),
-          std::string(files::kMasterKey),
-          "是空的，主人命令对谁都不生效：用 yunxiu-admin master 数据目录 UserOpenId 写入");
-    } else if (master && !FindRegistered(reader_, *master)) {
-      Add(std::string(files::kMaster), std::string(files::kMasterSection),
-          std::string(files::kMasterKey),
-          "“" + *master +
-              "”不是已登记玩家的 UserOpenId（修仙ID.ini 里没有），主人命令不会生效：用 "
-              "yunxiu-admin ids 数据目录 找到自己的 UserOpenId，再用 yunxiu-admin master 写入");
-    }
-  }
-
-  // 部署.ini holds the keys the README names, in its one section.
-  void CheckDeployment() {
-    const std::string file(files::kDeployment);
-    if (!reader_.Bytes(file)) return;
-    const std::string section(kBackupRootSection);
-    for (const std::string& other : SectionsOf(file, "")) {
-      if (other != section) {
-        Add(file, other, "",
-            "插件只读 [" + section + "] 节，这一节的设置都不生效：把它们移到 [" + section + "] 下");
-      }
-    }
-    constexpr std::string_view kKnown[] = {files::kWelcomeTemplateKey, files::kWelcomeKeyboardKey,
-                                           kBackupRootKey, kKeepDaysKey};
-    reader_.ForEachKey(file, section, [&](const std::string& key, const std::string&) {
-      if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
-        Add(file, section, key,
-            "插件不认识这个键（认识的是 欢迎模板ID、欢迎按钮ID、备份目录、备份保留天数）："
-            "检查拼写");
-      }
-    });
-    const std::string days = reader_.Value(file, section, kKeepDaysKey);
-    if (!days.empty() && KeepDaysOf(days) < 1) {
-      Add(file, section, std::string(kKeepDaysKey),
-          "“" + days + "”不是至少为 1 的整数，旧备份会全部保留：只写天数，如 " +
-              std::string(kKeepDaysKey) + "=7");
-    }
-    const std::string configured = reader_.Value(file, section, kBackupRootKey);
-    if (!configured.empty()) {
-      const std::string root = BackupRootFor(configured, reader_.folder());
-      if (std::optional<std::string> why = WhyNotCreatable(root)) {
-        Add(file, section, std::string(kBackupRootKey),
-            "无法建立备份文件夹 " + platform::PathForPeople(root) + "（" + *why +
-                "），自动备份会失败：改成一个能建立的文件夹");
-      }
-    }
-  }
-
-  // Why CreateDirectories could not make `path`, found without making anything: the nearest
-  // part that exists must be a folder.
-  static std::optional<std::string> WhyNotCreatable(std::string path) {
-    while (!path.empty()) {
-      if (platform::DirectoryExists(path)) return std::nullopt;
-      if (platform::FileExists(path)) return platform::PathForPeople(path) + " 是一个文件";
-      const size_t slash = path.rfind('/');
-      if (slash == std::string::npos || slash == 0) break;
-      path.resize(slash);
-    }
-    if (path == "/" || (!path.empty() && path[0] == '/')) return std::nullopt;
-    return "没有 " + platform::PathForPeople(path) + " 这个盘或文件夹";
   }
 
   // The line classes of the private-profile format, on the file's GBK bytes, trimmed of the
@@ -284,7 +178,7 @@ class FolderCheck {
 
   void CheckValue(std::string_view file, const std::string& section, const std::string& key,
                   const std::string& value) {
-    if (!value.empty() && !IsInteger(value)) {
+    if (!value.empty() && !IsWholeNumber(value)) {
       Add(std::string(file), section, key, "应为整数，现在是“" + value + "”：只写数字（可带负号）");
     }
   }
@@ -319,7 +213,7 @@ class FolderCheck {
     int64_t highest = 0;
     size_t entries = 0;
     auto inUse = [&](const std::string& id, const std::string& where) {
-      if (!IsInteger(id)) return;
+      if (!IsWholeNumber(id)) return;
       ++entries;
       if (ParseInt64(id) > highest) {
         highest = ParseInt64(id);
@@ -361,7 +255,7 @@ class FolderCheck {
       Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
           "缺少玩家计数，而玩家ID 已用到 " + std::to_string(highest) + "（" + highestAt +
               "），新玩家会拿到用过的号码" + fix);
-    } else if (IsInteger(*counter) || counter->empty()) {
+    } else if (IsWholeNumber(*counter) || counter->empty()) {
       if (ParseInt64(*counter) < highest) {
         Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
             "玩家计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的玩家ID " +
@@ -376,7 +270,7 @@ class FolderCheck {
     int64_t highest = 0;
     reader_.ForEachSection(file, files::kSectIdKey,
                            [&](const std::string& sect, const std::optional<std::string>& id) {
-                             if (id && *id == sect && IsInteger(sect)) {
+                             if (id && *id == sect && IsWholeNumber(sect)) {
                                highest = std::max(highest, ParseInt64(sect));
                              }
                            });
@@ -389,7 +283,7 @@ class FolderCheck {
       Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
           "缺少宗门计数，而宗门ID 已用到 " + std::to_string(highest) + "，新宗门会拿到用过的号码" +
               fix);
-    } else if ((IsInteger(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
+    } else if ((IsWholeNumber(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
       Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
           "宗门计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的宗门ID " +
               std::to_string(highest) + "，新宗门会拿到用过的号码" + fix);

@@ -1,18 +1,11 @@
 #include "admin/operator_settings.h"
 
 #include "admin/folder_reader.h"
+#include "admin/number_text.h"
 #include "console/settings_panel.h"
 #include "store/value_rules.h"
 
 namespace yx::admin {
-namespace {
-
-bool IsWholeNumber(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-}  // namespace
 
 std::vector<BoundShown> ReadBounds(const std::string& folder) {
   FolderReader reader(folder);
