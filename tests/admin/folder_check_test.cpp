@@ -108,6 +108,9 @@ const Planted kPlanted[] = {
     {"MasterNobodyIsRegisteredBy", "修仙设置/主人ID.ini", Gbk("[主人ID]\r\n主人ID=Z9\r\n"),
      " [主人ID] 主人ID：“Z9”不是已登记玩家的 UserOpenId（修仙ID.ini 里没有），主人命令不会生效：用 "
      "yunxiu-admin ids 数据目录 找到自己的 UserOpenId，再用 yunxiu-admin master 写入"},
+    {"MasterEmpty", "修仙设置/主人ID.ini", Gbk("[主人ID]\r\n主人ID=\r\n"),
+     " [主人ID] 主人ID：是空的，主人命令对谁都不生效：用 yunxiu-admin master 数据目录 UserOpenId "
+     "写入"},
     {"MasterAsRegisteredPasses", "修仙设置/主人ID.ini", Gbk("[主人ID]\r\n主人ID=b\r\n"), "", 0},
     {"MasterSavedAsText", "修仙设置/主人ID.ini.txt", Gbk("[主人ID]\r\n主人ID=A\r\n"),
      "：文件名多了“.txt”（记事本保存时加上的），插件找不到它：把文件改名为 修仙设置/主人ID.ini"},
