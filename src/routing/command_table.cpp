@@ -4,7 +4,8 @@
 //
 // One row per command, in the game's own numbering (the trailing comment), one line each:
 //
-//   {{"修炼", "/修炼"}, Match::kExact, [](CommandCall& c) { c.Reply(Practice(c.store, c.p, c.m)); }},  // 1
+//   {{"修炼", "/修炼"}, Match::kExact, [](CommandCall& c) { c.Reply(Practice(c.store, c.p, c.m));
+//   }},  // 1
 //
 //   words   one or two CommandWords, compared byte for byte with the normalised text; only the
 //           commands that have a "/" form list it as the second word.
