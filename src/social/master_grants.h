@@ -28,12 +28,13 @@ std::string GrantSpiritStones(Store& store, const std::string& target, int64_t a
 std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,
                              const std::string& master);
 
-// The most numbers without a balance one grant to all players writes. A million appends take
-// about a second; a counter whose range holds more numbers than that without an entry stands
-// far beyond the players the files hold (a hand edit: near 2147483647 writing them all would
-// take minutes and gigabytes while every command waits), so the grant is refused with
-// kCounterFarBeyondPlayers, which the router also logs, and nothing changes.
-inline constexpr int64_t kMostNewBalances = 1000000;
+// The most numbers without a balance one grant to all players writes: half a million appends
+// take about half a second (a million took up to 1.1 s under Wine). A counter whose range holds
+// more numbers than that without an entry stands far beyond the players the files hold (a hand
+// edit: near 2147483647, writing them all would take minutes and gigabytes while every command
+// waits), so the grant is refused with kCounterFarBeyondPlayers, which the router also logs,
+// and nothing changes.
+inline constexpr int64_t kMostNewBalances = 500000;
 inline constexpr std::string_view kCounterFarBeyondPlayers =
     "──────────────\r\n┃发放失败\r\n┃当前ID数远超已有的玩家\r\n┃请先修正修仙ID.ini\r\n"
     "──────────────";

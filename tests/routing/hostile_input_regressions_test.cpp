@@ -58,7 +58,7 @@ const std::string kSectCountBehindLog =
     "当前宗门数已改为3";
 std::string FarBeyondLog(std::string_view count) {
   return "云岫问道录：修仙ID.ini 的当前ID数为“" + std::string(count) +
-         "”，其中超过1000000个玩家ID没有灵石记录，远超已有的玩家，同舟共济未发放";
+         "”，其中超过500000个玩家ID没有灵石记录，远超已有的玩家，同舟共济未发放";
 }
 const std::string kFarBeyond =
     "──────────────\r\n┃发放失败\r\n┃当前ID数远超已有的玩家\r\n┃请先修正修仙ID.ini\r\n"
@@ -236,7 +236,7 @@ const Case kCases[] = {
      {PlayerCountLog(kMax)}},
 
     // 同舟共济 writes every PlayerId up to the counter, the numbers nobody registered included
-    // (8 .. 10 here), and refuses only a counter that would have it write more than a million
+    // (8 .. 10 here), and refuses only a counter that would have it write more than 500000
     // numbers without a balance.
     {"grant to all up to a raised counter",
      {GroupMessage("boss", "同舟共济100")},
@@ -251,10 +251,10 @@ const Case kCases[] = {
       {std::string(files::kStones), "10=100"}}},
     {"grant to all with a counter far beyond the players",
      {GroupMessage("boss", "同舟共济100")},
-     {PlayerCount("1000008")},
+     {PlayerCount("500008")},
      {kFarBeyond},
      false,
-     {FarBeyondLog("1000008")}},
+     {FarBeyondLog("500008")}},
 
     // A sect description is stored and shown as typed, DEL included; a line break is refused.
     {"sect description holding DEL",

@@ -93,11 +93,11 @@ TEST_F(GrantsTest, GrantToAllWritesEveryPlayerOneToTheCount) {
       platform::Utf8ToGbk("[灵石]\r\n1=4\r\n3=-10\r\n6=1\r\n07=5\r\n2=-6\r\n4=-6\r\n5=-6\r\n"));
 }
 
-// A counter whose range holds more than a million numbers without a balance is refused before
+// A counter whose range holds more than 500000 numbers without a balance is refused before
 // anything is written: writing them all would hold every command for minutes.
 TEST_F(GrantsTest, GrantToAllRefusesACounterFarBeyondThePlayers) {
   SetStones("1", "10");
-  for (const char* count : {"1000002", "2147483647", "99999999999"}) {
+  for (const char* count : {"500002", "2147483647", "99999999999"}) {
     SetPlayerCount(count);
     const std::optional<std::string> before = dir_.ReadFile("玩家灵石.ini");
     EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 100, "1", "1"); }),
