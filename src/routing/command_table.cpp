@@ -4,12 +4,11 @@
 //
 // One row per command, in the game's own numbering (the trailing comment), one line each:
 //
-//   {{"修炼", "/修炼"}, Match::kExact, [](CommandCall& c) { c.Reply(Practice(c.store, c.p, c.m));
-//   }},  // 1
+//   {{"菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kMenuText); }},  // 51
 //
 //   words   one or two CommandWords, compared byte for byte with the normalised text, in
 //           order (so a word that begins with the other comes first); the second is the "/"
-//           form or the other name the game's replies tell players to type.
+//           form or another name of the command.
 //   match   Match::kExact: the text equals a word. Match::kPrefix: the text begins with the
 //           word, and c.a is everything after it (possibly "").
 //   action  a lambda without captures. It receives a CommandCall (routing/command_call.h):
