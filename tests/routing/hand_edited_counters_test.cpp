@@ -76,6 +76,24 @@ TEST_F(HandEditedCounters, ANewPlayerNeverTakesANumberInUse) {
   EXPECT_EQ(Read(files::kIds, files::kCounterSection, files::kCounterKey), "41");
 }
 
+// A counter below 0 is reset to 0 at Enable; the first stranger after the restart is still a
+// new player, not the master's player 1, and cannot grant himself stones.
+TEST_F(HandEditedCounters, ACounterResetAtEnableGivesNoStrangerTheMastersNumber) {
+  for (const char* user : {"boss", "u2", "u3"}) Group(user, "你好");
+  EditOnDisk(files::kIds, "[修仙ID]\r\nboss=1\r\nu2=2\r\nu3=3\r\n[当前ID数]\r\n当前ID数=-3\r\n");
+  MakeMaster("boss");
+  EXPECT_EQ(Read(files::kIds, files::kCounterSection, files::kCounterKey), "0");
+  Take();
+  const Heard heard = Say("stranger", "赐灵石4:1000000");
+  EXPECT_EQ(heard.replies, std::vector<std::string>{"你没有权限"});
+  EXPECT_EQ(heard.logs.size(), 1u);
+  EXPECT_EQ(Read(files::kIds, files::kIdSection, "stranger"), "4");
+  EXPECT_EQ(Read(files::kStones, files::kStonesSection, "4"), "0");
+  EXPECT_EQ(
+      Say("boss", "赐灵石4:7").replies,
+      std::vector<std::string>{"──────────────\r\n┃已给ID：4\r\n┃增加了7个灵石\r\n──────────────"});
+}
+
 TEST_F(HandEditedCounters, ANewSectNeverTakesTheNumberOfALiveOne) {
   for (const char* user : {"u1", "u2"}) Group(user, "你好");
   Put(files::kStones, files::kStonesSection, "1", "300000");
