@@ -183,6 +183,8 @@ const Case kCases[] = {
      std::nullopt,
      {{std::string(files::kSectInfo), "当前宗门数=2147483647"},
       {std::string(files::kPlayerSect), "5=2147483647"}}},
+
+    // Counters behind the numbers in use give the next free number, and the operator is told.
     PlayerCountBehind("player count line removed", std::nullopt),
     PlayerCountBehind("player count empty", ""),
     PlayerCountBehind("player count not a number", "1e3"),
