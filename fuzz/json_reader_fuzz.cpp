@@ -4,9 +4,11 @@
 //
 // Checked beyond "no crash, no memory error":
 // - a table that was accepted, written out, parses again and writes out the same text;
+// - a table that is strict JSON reads as nlohmann-json reads it (support/strict_json_reading.h);
 // - a parameter list written as JSON reads back, every key and value exactly as given.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "host/host_api.h"
 #include "host/json_document.h"
 #include "platform/platform.h"
+#include "support/strict_json_reading.h"
 
 namespace {
 
@@ -52,6 +55,12 @@ void CheckFunctionTable(const std::string& table, int option) {
   REQUIRE(Written(again) == written);
 }
 
+void CheckStrictReading(const std::string& table) {
+  const yx::test::StrictReading reading = yx::test::ReadStrictly(table);
+  if (!reading.difference.empty()) std::fprintf(stderr, "%s\n", reading.difference.c_str());
+  REQUIRE(reading.difference.empty());
+}
+
 void CheckMarkdownParams(std::string_view bytes) {
   std::vector<std::string> params;
   size_t start = 0;
@@ -83,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string table = yx::platform::GbkToUtf8(bytes.substr(0, bytes.find('\0')));
   CheckFunctionTable(table, 0);
   CheckFunctionTable(table, 1);
+  CheckStrictReading(table);
   CheckMarkdownParams(bytes);
   return 0;
 }

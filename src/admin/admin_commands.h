@@ -1,9 +1,10 @@
 // The command line of yunxiu-admin, the operator's program for a data folder:
-//   yunxiu-admin ids FOLDER [NAME]       PlayerId, realm, points and open id of every player
-//   yunxiu-admin check FOLDER            what a hand edit or a crash left wrong
-//   yunxiu-admin restore BACKUP FOLDER   a backup copy in the place of the data folder
+//   yunxiu-admin ids FOLDER [N|NAME] [--open]   PlayerId, realm, points and open id of players
+//   yunxiu-admin master FOLDER USERID [--force] names the operator in 修仙设置/主人ID.ini
+//   yunxiu-admin check FOLDER [--fix]           what a hand edit or a crash left wrong
+//   yunxiu-admin restore BACKUP FOLDER          a backup copy in the place of the data folder
 // Exit status: 0 done (check: nothing found); 1 check found something, ids found nobody, or a
-// restore was refused; 2 wrong arguments or a folder that is no data folder.
+// master or restore was refused; 2 wrong arguments or a folder that is no data folder.
 #pragma once
 
 #include <string>

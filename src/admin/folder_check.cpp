@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 
+#include "admin/file_encoding.h"
 #include "admin/folder_reader.h"
+#include "admin/number_text.h"
+#include "admin/settings_check.h"
 #include "console/folder_copy.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
@@ -17,13 +21,11 @@ namespace {
 
 using platform::GbkToUtf8;
 
+// A file's path inside a message, as the system prints paths.
+std::string Shown(std::string_view file) { return platform::PathForPeople(std::string(file)); }
+
 constexpr std::string_view kEverySection = "";
 constexpr std::string_view kEveryKey = "";
-
-bool IsInteger(std::string_view text) {
-  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 // Entries whose values the game reads as whole numbers. An empty section or key stands for
 // every one in the file.
@@ -82,20 +84,51 @@ class FolderCheck {
   explicit FolderCheck(const std::string& folder) : reader_(folder) {}
 
   std::vector<Finding> Run() {
+    const AddFinding add = [this](std::string file, std::string section, std::string key,
+                                  std::string what) {
+      Add(std::move(file), std::move(section), std::move(key), std::move(what));
+    };
     const std::vector<std::string> all = FilesUnder(reader_.folder());
     for (const std::string& file : all) {
-      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0) ScanLines(file);
+      if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
+      if (EndsWith(file, ".ini.txt")) {
+        Add(file, "", "",
+            "文件名多了“.txt”（记事本保存时加上的），插件找不到它：把文件改名为 " +
+                platform::PathForPeople(file.substr(0, file.size() - 4)));
+      }
     }
+    CheckSettingsFiles(reader_, add);
+    CheckDeploymentFile(reader_, add);
     CheckNumbers();
-    CheckCounter();
+    CheckPlayerCounter();
+    CheckSectCounter();
     CheckSects();
     for (const std::string& file : all) CheckLeftover(file);
     return std::move(findings_);
   }
 
  private:
+  static bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+  // A file saved in another encoding reads as garbage: its one finding is the encoding, and
+  // whatever else the garbage would show is left out.
   void Add(std::string file, std::string section, std::string key, std::string what) {
+    if (notGbk_.count(file) > 0) return;
     findings_.push_back({std::move(file), std::move(section), std::move(key), std::move(what)});
+  }
+
+  // Whether the file is in GBK, as the plug-in reads it.
+  bool CheckEncoding(const std::string& file) {
+    const std::optional<std::string>& bytes = reader_.Bytes(file);
+    if (!bytes) return true;  // ScanLines names it
+    const FileEncoding encoding = DetectEncoding(*bytes);
+    if (encoding == FileEncoding::kGbk) return true;
+    Add(file, "", "",
+        "文件是 " + EncodingName(encoding) +
+            " 编码，插件只读 GBK，里面的设置和数据都读不到：运行 yunxiu-admin check --fix "
+            "数据目录 把它转成 GBK（或在记事本“另存为”里把编码选为 ANSI）");
+    notGbk_.insert(file);
+    return false;
   }
 
   // The line classes of the private-profile format, on the file's GBK bytes, trimmed of the
@@ -145,8 +178,8 @@ class FolderCheck {
 
   void CheckValue(std::string_view file, const std::string& section, const std::string& key,
                   const std::string& value) {
-    if (!value.empty() && !IsInteger(value)) {
-      Add(std::string(file), section, key, "应为整数，现在是“" + value + "”");
+    if (!value.empty() && !IsWholeNumber(value)) {
+      Add(std::string(file), section, key, "应为整数，现在是“" + value + "”：只写数字（可带负号）");
     }
   }
 
@@ -173,32 +206,87 @@ class FolderCheck {
     return sections;
   }
 
-  void CheckCounter() {
-    std::string counterText =
-        reader_.Value(files::kIds, files::kCounterSection, files::kCounterKey);
-    int64_t counter = ParseInt64(counterText);
-    std::string counterNote =
-        "，大于玩家计数 当前ID数=" + (counterText.empty() ? "0" : counterText);
-    auto above = [&](const std::string& id) { return IsInteger(id) && ParseInt64(id) > counter; };
-    reader_.ForEachKey(files::kIds, files::kIdSection,
-                       [&](const std::string& openId, const std::string& id) {
-                         if (above(id))
-                           Add(std::string(files::kIds), std::string(files::kIdSection), openId,
-                               "玩家ID " + id + counterNote);
-                       });
+  // The player counter must not be below a PlayerId in use, or the next newcomer is given a
+  // used number. Without 修仙ID.ini the counter is gone with the players' own entries.
+  void CheckPlayerCounter() {
+    std::string highestAt;
+    int64_t highest = 0;
+    size_t entries = 0;
+    auto inUse = [&](const std::string& id, const std::string& where) {
+      if (!IsWholeNumber(id)) return;
+      ++entries;
+      if (ParseInt64(id) > highest) {
+        highest = ParseInt64(id);
+        highestAt = where;
+      }
+    };
+    reader_.ForEachKey(
+        files::kIds, files::kIdSection, [&](const std::string& openId, const std::string& id) {
+          inUse(id,
+                std::string(files::kIds) + " [" + std::string(files::kIdSection) + "] " + openId);
+        });
     for (const PlayerKeyed& keyed : kPlayerKeyed) {
+      const std::string file = Shown(keyed.file);
       if (!keyed.section.empty()) {
         reader_.ForEachKey(keyed.file, keyed.section,
                            [&](const std::string& id, const std::string&) {
-                             if (above(id))
-                               Add(std::string(keyed.file), std::string(keyed.section), id,
-                                   "玩家ID " + id + counterNote);
+                             inUse(id, file + " [" + std::string(keyed.section) + "] " + id);
                            });
       } else {
-        for (const std::string& id : SectionsOf(keyed.file, "")) {
-          if (above(id)) Add(std::string(keyed.file), id, "", "玩家ID " + id + counterNote);
-        }
+        for (const std::string& id : SectionsOf(keyed.file, "")) inUse(id, file + " [" + id + "]");
       }
+    }
+    const std::string file(files::kIds);
+    if (!reader_.Bytes(file)) {
+      if (entries > 0) {
+        Add(file, "", "",
+            "文件不存在，而其他文件里还有玩家的条目（玩家ID 用到 " + std::to_string(highest) +
+                "）；所有玩家会被当作新人重新编号，拿到别人的玩家ID：停用插件，从备份恢复"
+                "（yunxiu-admin restore）或找回这个文件");
+      }
+      return;
+    }
+    if (entries == 0) return;
+    const std::optional<std::string> counter =
+        reader_.Get(file, files::kCounterSection, files::kCounterKey);
+    const std::string fix =
+        "：改成 " + std::string(files::kCounterKey) + "=" + std::to_string(highest);
+    if (!counter) {
+      Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
+          "缺少玩家计数，而玩家ID 已用到 " + std::to_string(highest) + "（" + highestAt +
+              "），新玩家会拿到用过的号码" + fix);
+    } else if (IsWholeNumber(*counter) || counter->empty()) {
+      if (ParseInt64(*counter) < highest) {
+        Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
+            "玩家计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的玩家ID " +
+                std::to_string(highest) + "（" + highestAt + "），新玩家会拿到用过的号码" + fix);
+      }
+    }
+  }
+
+  // The same for the sect counter and the founded sects.
+  void CheckSectCounter() {
+    const std::string file(files::kSectInfo);
+    int64_t highest = 0;
+    reader_.ForEachSection(file, files::kSectIdKey,
+                           [&](const std::string& sect, const std::optional<std::string>& id) {
+                             if (id && *id == sect && IsWholeNumber(sect)) {
+                               highest = std::max(highest, ParseInt64(sect));
+                             }
+                           });
+    if (highest == 0) return;
+    const std::optional<std::string> counter =
+        reader_.Get(file, files::kSectCountSection, files::kSectCountKey);
+    const std::string fix =
+        "：改成 " + std::string(files::kSectCountKey) + "=" + std::to_string(highest);
+    if (!counter) {
+      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
+          "缺少宗门计数，而宗门ID 已用到 " + std::to_string(highest) + "，新宗门会拿到用过的号码" +
+              fix);
+    } else if ((IsWholeNumber(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
+      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
+          "宗门计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的宗门ID " +
+              std::to_string(highest) + "，新宗门会拿到用过的号码" + fix);
     }
   }
 
@@ -220,7 +308,7 @@ class FolderCheck {
       std::string leader = reader_.Value(files::kSectInfo, sect, files::kSectLeaderKey);
       if (std::find(list.begin(), list.end(), leader) == list.end()) {
         Add(std::string(files::kSectInfo), sect, std::string(files::kSectLeaderKey),
-            "宗主 " + leader + " 不在本宗的成员名单里（" + std::string(files::kSectMembers) + "）");
+            "宗主 " + leader + " 不在本宗的成员名单里（" + Shown(files::kSectMembers) + "）");
       }
     }
     // The other direction: a player whose own entry names a sect whose list lacks him.
@@ -247,13 +335,13 @@ class FolderCheck {
       if (member.empty()) continue;
       std::string own = reader_.Value(files::kPlayerSect, files::kPlayerSectSection, member);
       std::string where =
-          std::string(files::kPlayerSect) + " [" + std::string(files::kPlayerSectSection) + "]";
+          Shown(files::kPlayerSect) + " [" + std::string(files::kPlayerSectSection) + "]";
       if (own != sect) {
         Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
             "名单上的玩家 " + member + "，自己的宗门记录（" + where + "）是“" + own + "”");
       } else if (!IsTrue(reader_.Value(files::kPlayerSect, files::kHasSectSection, member))) {
         Add(std::string(files::kSectMembers), sect, std::string(files::kMemberListKey),
-            "名单上的玩家 " + member + "，" + std::string(files::kPlayerSect) + " [" +
+            "名单上的玩家 " + member + "，" + Shown(files::kPlayerSect) + " [" +
                 std::string(files::kHasSectSection) + "] 却不是“真”");
       }
     }
@@ -295,6 +383,7 @@ class FolderCheck {
 
   FolderReader reader_;
   std::vector<Finding> findings_;
+  std::set<std::string> notGbk_;  // files whose findings are their encoding alone
 };
 
 }  // namespace
@@ -304,7 +393,7 @@ std::vector<Finding> CheckDataFolder(const std::string& folder) {
 }
 
 std::string FindingLine(const Finding& finding) {
-  std::string line = finding.file;
+  std::string line = platform::PathForPeople(finding.file);
   if (!finding.section.empty()) line += " [" + finding.section + "]";
   if (!finding.key.empty()) line += " " + finding.key;
   return line + "：" + finding.what;

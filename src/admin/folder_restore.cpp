@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "admin/folder_reader.h"
 #include "console/backup_manifest.h"
+#include "console/backup_pass.h"
+#include "console/backup_retention.h"
 #include "console/folder_copy.h"
 #include "console/folder_in_use.h"
 #include "platform/platform.h"
@@ -36,6 +39,50 @@ std::string AsideName(const std::string& folder, const LocalDateTime& now) {
   return name;
 }
 
+// "15:00" as typed for the hour folder "15：00": a folder name cannot hold ":" on Windows, so
+// the backup names its hours with the full-width colon, which nobody types.
+std::string WithHourFolderColons(const std::string& path) {
+  std::string result;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    const size_t colon = part.find(':');
+    if (colon >= 1 && colon <= 2 && part.size() == colon + 3 && part.substr(colon) == ":00" &&
+        part.find_first_not_of("0123456789") == colon) {
+      part = HourFolderName(std::stoi(part.substr(0, colon)));
+    }
+    result += part;
+    if (end < path.size()) result += "/";
+    start = end + 1;
+  }
+  return result;
+}
+
+// The hour folders of a date folder of the backup tree, in hour order, with whether each holds
+// a manifest; empty for any other folder.
+std::vector<std::pair<std::string, bool>> HourFoldersOf(const std::string& path) {
+  std::vector<std::pair<std::string, bool>> hours;
+  if (!DayNumberOfDayKey(FolderName(path))) return hours;
+  for (int hour = 0; hour < 24; ++hour) {
+    const std::string folder = path + "/" + HourFolderName(hour);
+    if (platform::DirectoryExists(folder)) {
+      hours.emplace_back(folder, platform::FileExists(folder + "/" + std::string(kManifestFile)));
+    }
+  }
+  return hours;
+}
+
+std::string ChooseAnHour(const std::string& path,
+                         const std::vector<std::pair<std::string, bool>>& hours) {
+  std::string text = path + " 是一个日期文件夹，请选其中一个小时文件夹来恢复：";
+  for (const auto& [folder, complete] : hours) {
+    text += "\n  " + folder + (complete ? "" : "（没有备份清单，不完整，不能恢复）");
+  }
+  return text;
+}
+
 struct Located {
   std::string hourFolder;
   std::string copy;
@@ -45,10 +92,13 @@ struct Located {
 // The hour folder and the copy named by `backup`, with the manifest; or why there is none.
 std::variant<Located, std::string> Locate(const std::string& backup) {
   std::string path = NormalPath(backup);
-  if (!platform::DirectoryExists(path)) return "找不到备份文件夹：" + path;
+  if (!platform::DirectoryExists(path)) path = WithHourFolderColons(path);
+  if (!platform::DirectoryExists(path)) return "找不到备份文件夹：" + NormalPath(backup);
   std::string hourFolder = path;
   bool namedTheCopy = false;
   if (!platform::FileExists(hourFolder + "/" + std::string(kManifestFile))) {
+    const std::vector<std::pair<std::string, bool>> hours = HourFoldersOf(path);
+    if (!hours.empty()) return ChooseAnHour(path, hours);
     hourFolder = ParentOf(path);
     namedTheCopy = true;
     if (!platform::FileExists(hourFolder + "/" + std::string(kManifestFile))) {

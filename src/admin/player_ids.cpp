@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "admin/text_columns.h"
 #include "ladder/realm_ladder.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
@@ -16,21 +17,26 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-bool Matches(const PlayerRow& row, std::string_view filter) {
-  return filter.empty() || row.playerId == filter ||
-         AsciiLower(row.openId).find(AsciiLower(filter)) != std::string::npos;
+bool IsNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool Matches(const PlayerRow& row, std::string_view filter, FilterKind kind) {
+  if (filter.empty()) return true;
+  if (kind == FilterKind::kByNumberOrOpenId && IsNumber(filter)) return row.playerId == filter;
+  return AsciiLower(row.openId).find(AsciiLower(filter)) != std::string::npos;
 }
 
 }  // namespace
 
-std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter) {
+std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter, FilterKind kind) {
   std::string master =
       AsciiLower(folder.Value(files::kMaster, files::kMasterSection, files::kMasterKey));
   std::vector<PlayerRow> rows;
   folder.ForEachKey(
       files::kIds, files::kIdSection, [&](const std::string& openId, const std::string& playerId) {
         PlayerRow row{playerId, openId, "", "", !master.empty() && AsciiLower(openId) == master};
-        if (Matches(row, filter)) rows.push_back(std::move(row));
+        if (Matches(row, filter, kind)) rows.push_back(std::move(row));
       });
   for (PlayerRow& row : rows) {
     std::optional<std::string> realm =
@@ -45,13 +51,23 @@ std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter
   return rows;
 }
 
+std::optional<Registered> FindRegistered(FolderReader& folder, std::string_view openId) {
+  std::optional<Registered> found;
+  const std::string wanted = AsciiLower(openId);
+  folder.ForEachKey(files::kIds, files::kIdSection,
+                    [&](const std::string& key, const std::string& playerId) {
+                      if (!found && AsciiLower(key) == wanted) found = Registered{key, playerId};
+                    });
+  return found;
+}
+
 std::string PlayerTable(const std::vector<PlayerRow>& rows) {
-  std::string text = "玩家ID\t境界\t修为\tUserOpenId\n";
+  std::vector<std::vector<std::string>> cells{{"玩家ID", "境界", "修为", "UserOpenId"}};
   for (const PlayerRow& row : rows) {
-    text += row.playerId + "\t" + row.realm + "\t" + (row.points.empty() ? "0" : row.points) +
-            "\t" + row.openId + (row.isMaster ? "\t（主人）" : "") + "\n";
+    cells.push_back({row.playerId, row.realm, row.points.empty() ? "0" : row.points, row.openId});
+    if (row.isMaster) cells.back().push_back("（主人）");
   }
-  return text;
+  return AlignedColumns(cells);
 }
 
 }  // namespace yx::admin

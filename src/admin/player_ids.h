@@ -3,6 +3,7 @@
 // his own open id for 修仙设置/主人ID.ini.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,23 @@ struct PlayerRow {
   bool isMaster = false;  // the open id named in 主人ID.ini
 };
 
-// The players of 修仙ID.ini in PlayerId order. A non-empty `filter` keeps the rows whose
-// PlayerId equals it or whose open id contains it (ASCII letter case ignored, as INI keys are).
-std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter);
+// How a filter names players: a number names the one PlayerId; any other text, or any text
+// with kOpenId, a part of their open ids (ASCII letter case ignored, as INI keys are).
+enum class FilterKind { kByNumberOrOpenId, kOpenId };
 
-// The rows as text lines, a heading first: PlayerId, realm, points, open id, tab-separated.
+// The players of 修仙ID.ini in PlayerId order; an empty `filter` keeps every one.
+std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter,
+                                   FilterKind kind = FilterKind::kByNumberOrOpenId);
+
+// The open id as 修仙ID.ini registers it (its letter case may differ from `openId`'s, as INI
+// keys match regardless of it), with its PlayerId; nullopt when nobody is registered by it.
+struct Registered {
+  std::string openId;
+  std::string playerId;
+};
+std::optional<Registered> FindRegistered(FolderReader& folder, std::string_view openId);
+
+// The rows as text lines in aligned columns, a heading first: PlayerId, realm, points, open id.
 std::string PlayerTable(const std::vector<PlayerRow>& rows);
 
 }  // namespace yx::admin

@@ -29,9 +29,12 @@ std::string RunFolderOf(const std::string& dataFolder) {
 }
 
 std::string BackupRoot(Store& store) {
-  const std::string& dataFolder = store.owner().folder();
-  std::string configured =
-      NormalPath(store.Read(files::kDeployment, kBackupRootSection, kBackupRootKey));
+  return BackupRootFor(store.Read(files::kDeployment, kBackupRootSection, kBackupRootKey),
+                       store.owner().folder());
+}
+
+std::string BackupRootFor(std::string_view configuredText, const std::string& dataFolder) {
+  std::string configured = NormalPath(std::string(configuredText));
   if (configured.empty()) return DefaultBackupRoot(dataFolder);
   if (IsAbsolute(configured)) return configured;
   return RunFolderOf(dataFolder) + "/" + configured;

@@ -27,6 +27,8 @@ std::string DefaultBackupRoot(const std::string& dataFolder);
 // The deployment setting, or the default when it is missing or empty. A relative path counts
 // from the folder that holds 插件数据, so it never depends on the host's working folder.
 std::string BackupRoot(Store& store);
+// The same for the setting's text `configured` (as the file holds it) of the data folder.
+std::string BackupRootFor(std::string_view configured, const std::string& dataFolder);
 
 // "9：00": the hour without padding and a full-width colon, which a folder name can hold.
 std::string HourFolderName(int hour);

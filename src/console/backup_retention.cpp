@@ -49,7 +49,10 @@ std::string Joined(const std::vector<std::string>& names) {
 
 int64_t BackupKeepDays(Store& store) {
   // The store gives the value trimmed, as the file's format reads it.
-  std::string text = store.Read(files::kDeployment, kBackupRootSection, kKeepDaysKey);
+  return KeepDaysOf(store.Read(files::kDeployment, kBackupRootSection, kKeepDaysKey));
+}
+
+int64_t KeepDaysOf(std::string_view text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return 0;
   return ParseInt64(text);
 }

@@ -23,6 +23,8 @@ inline constexpr std::string_view kKeepDaysKey = "备份保留天数";  // in [�
 
 // The number of days to keep, or 0 to keep everything.
 int64_t BackupKeepDays(Store& store);
+// The same for the setting's text as the file holds it (trimmed).
+int64_t KeepDaysOf(std::string_view text);
 
 // The day of a DayKey folder name, as days since 1970-01-01; nullopt for any other name.
 std::optional<int64_t> DayNumberOfDayKey(std::string_view name);

@@ -5,7 +5,9 @@
 // Texts are UTF-8; the host layer converts from and to GBK. The parser is lenient in the ways
 // the host's texts need (single-quoted strings, unquoted tokens kept as raw values, either
 // closer ending the innermost container) and strict about structure: a rejected text leaves
-// the document empty.
+// the document empty. That leniency, and numbers and raw tokens written back exactly as read,
+// are why this is a tree of its own and not a nlohmann::json; on strict JSON the tests hold it
+// to nlohmann-json's reading.
 //
 // A JsonPath walks from the root: "" is the root, "a.b" names members, "[2]" or "a[2]" indexes
 // an array (on an object it picks the member at that position), "\." "\[" "\]" "\\" put those

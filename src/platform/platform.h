@@ -121,6 +121,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // as UTF-16, so it shows Chinese whatever its code page; a redirected stream gets UTF-8.
 enum class OutputStream { kOut, kError };
 void WriteText(OutputStream stream, std::string_view utf8);
+// A path as the system's own programs print it, for messages to people: every "/" becomes "\"
+// on Windows; unchanged elsewhere.
+std::string PathForPeople(std::string_view path);
 
 // Folder of the loaded plug-in file (this module), ending in "/". Empty when unknown.
 std::string ModuleDirectory();

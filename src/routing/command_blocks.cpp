@@ -9,6 +9,7 @@
 #include "ladder/realm_ladder.h"
 #include "sect/sect_creation.h"
 #include "sect/sect_files.h"
+#include "sect/sect_records.h"
 #include "social/master_grants.h"
 #include "store/player_files.h"
 #include "store/player_registry.h"
@@ -44,6 +45,8 @@ constexpr std::string_view kOneKeyUnlimitedText =
     "┃正在一键突破中...\r\n"
     "┃突破概率：60%\r\n"
     "────────────";
+
+constexpr std::string_view kFullWidthColon = "：";
 
 // The path choice a breakthrough needs: nullopt until the player has chosen, else the path.
 std::optional<std::string> ChosenPath(CommandCall& c) {
@@ -88,11 +91,19 @@ void OneKeyBreakthroughBlock(CommandCall& c, PlayerHandler oneKeyBreakthrough) {
 }
 
 void CreateSectBlock(CommandCall& c, PlayerHandler createSect) {
+  const int64_t inUse = HighestSectInUse(c.store);
+  const bool countBehind =
+      c.store.ReadInt64(files::kSectInfo, files::kSectCountSection, files::kSectCountKey) < inUse;
   const std::string reply = createSect(c.store, c.p, c.m);
   if (reply == kNoSectNumberLeft) {
     c.Log("云岫问道录：宗门信息.ini 的当前宗门数为“" +
           c.store.Read(files::kSectInfo, files::kSectCountSection, files::kSectCountKey) +
           "”，给不出不重复的新宗门ID，宗门未创建");
+  } else if (reply == kSectFounded && countBehind) {
+    // The count now holds the new number, so this is said once per hand edit.
+    const std::string sect = std::to_string(inUse + 1);
+    c.Log("云岫问道录：宗门信息.ini 的当前宗门数落后于已有的宗门ID（最大为" +
+          std::to_string(inUse) + "），新宗门取得ID " + sect + "，当前宗门数已改为" + sect);
   }
   c.Reply(reply);
 }
@@ -109,14 +120,20 @@ void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHand
 }
 
 void GrantBlock(CommandCall& c, GrantHandler grant) {
-  const std::string_view argument = c.a;
+  // A Chinese input method types the full-width colon; it separates as ":" does.
+  std::string typed = c.a;
+  for (size_t at = typed.find(kFullWidthColon); at != std::string::npos;
+       at = typed.find(kFullWidthColon, at + 1)) {
+    typed.replace(at, kFullWidthColon.size(), ":");
+  }
+  const std::string_view argument = typed;
   const size_t colon = argument.find(':');
   // Without a colon, or with nothing before it, there is no target to grant to.
   if (colon == std::string_view::npos || colon == 0) {
     if (IsMaster(c.p, c.m)) {
       c.Reply(GrantFormatText(c.word));
     } else {
-      c.Reply(grant(c.store, c.a, 0, c.p, c.m));
+      c.Reply(grant(c.store, typed, 0, c.p, c.m));
     }
     return;
   }
@@ -124,6 +141,17 @@ void GrantBlock(CommandCall& c, GrantHandler grant) {
   const std::string_view rest = argument.substr(colon + 1);
   const std::string_view amount = rest.substr(0, rest.find(':'));
   c.Reply(grant(c.store, target, ParseInt64(amount), c.p, c.m));
+}
+
+void GrantToAllBlock(CommandCall& c, GrantToAllHandler grantToAll) {
+  const std::string reply = grantToAll(c.store, ParseInt64(c.a), c.p, c.m);
+  if (reply == kCounterFarBeyondPlayers) {
+    c.Log("云岫问道录：修仙ID.ini 的当前ID数为“" +
+          c.store.Read(files::kIds, files::kCounterSection, files::kCounterKey) + "”，其中超过" +
+          std::to_string(kMostNewBalances) +
+          "个玩家ID没有灵石记录，远超已有的玩家，同舟共济未发放");
+  }
+  c.Reply(reply);
 }
 
 }  // namespace yx

@@ -18,6 +18,8 @@ using DuelHandler = std::string (*)(Store& store, const std::string& p, const st
                                     const std::string& m);
 using GrantHandler = std::string (*)(Store& store, const std::string& target, int64_t amount,
                                      const std::string& p, const std::string& m);
+using GrantToAllHandler = std::string (*)(Store& store, int64_t amount, const std::string& p,
+                                          const std::string& m);
 
 // 突破: a player who has not chosen a path gets only the prompt to choose one; otherwise the
 // status line with the next step's success rate (60% on the unlimited path), then the
@@ -36,10 +38,14 @@ void CreateSectBlock(CommandCall& c, PlayerHandler createSect);
 void DuelBlock(CommandCall& c, DuelHandler check, DuelHandler announce, DuelHandler resolve);
 
 // 赐修为 / 赐灵石: the argument "target:amount" is split at the first two colons (anything after
-// a second colon is dropped), the target taken as the PlayerId it names (store/
-// player_registry.h) and the amount read as a 64-bit number. Without a colon, or with
-// an empty target, the pieces do not exist: the master is shown the command's format; anyone
+// a second colon is dropped; the full-width "：" counts as ":"), the target taken as the PlayerId
+// it names (store/ player_registry.h) and the amount read as a 64-bit number. Without a colon, or
+// with an empty target, the pieces do not exist: the master is shown the command's format; anyone
 // else goes to the handler, whose first check refuses every sender but the master.
 void GrantBlock(CommandCall& c, GrantHandler grant);
+
+// 同舟共济: the argument read as a 64-bit amount; a refusal for a counter far beyond the players
+// the files hold is logged as well.
+void GrantToAllBlock(CommandCall& c, GrantToAllHandler grantToAll);
 
 }  // namespace yx

@@ -4,10 +4,11 @@
 //
 // One row per command, in the game's own numbering (the trailing comment), one line each:
 //
-//   {{"修炼", "/修炼"}, Match::kExact, [](CommandCall& c) { c.Reply(Practice(c.store, c.p, c.m)); }},  // 1
+//   {{"菜单"}, Match::kExact, [](CommandCall& c) { c.Reply(kMenuText); }},  // 51
 //
-//   words   one or two CommandWords, compared byte for byte with the normalised text; only the
-//           commands that have a "/" form list it as the second word.
+//   words   one or two CommandWords, compared byte for byte with the normalised text, in
+//           order (so a word that begins with the other comes first); the second is the "/"
+//           form or another name of the command.
 //   match   Match::kExact: the text equals a word. Match::kPrefix: the text begins with the
 //           word, and c.a is everything after it (possibly "").
 //   action  a lambda without captures. It receives a CommandCall (routing/command_call.h):
@@ -23,11 +24,10 @@
 // command lists them, texts as const std::string&, counts int32_t, amounts int64_t:
 //   LookupPlayer(c.store, c.p, c.NamedPlayer(), c.m)    DonateToSect(c.store, c.p, c.m, c.a)
 //   DrawTreasure(c.store, c.p, c.m, 10)         ReportCensus(c.store)
-//   GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)    (store/value_rules.h)
 // Commands that send more than one message or split their argument use the blocks of
 // routing/command_blocks.h: BreakthroughBlock(c, Breakthrough), OneKeyBreakthroughBlock(c,
 // OneKeyBreakthrough), CreateSectBlock(c, CreateSect), DuelBlock(c, CheckDuel, AnnounceDuel,
-// ResolveDuel), GrantBlock(c, GrantCultivation).
+// ResolveDuel), GrantBlock(c, GrantCultivation), GrantToAllBlock(c, GrantStonesToAll).
 //
 // To add a command: include its handler's header below, and insert its row between the rows
 // whose numbers surround its own. No text may match two rows (the table's test checks this).
@@ -54,7 +54,6 @@
 #include "social/master_grants.h"
 #include "social/rankings_and_census.h"
 #include "social/treasure_draws.h"
-#include "store/value_rules.h"
 
 namespace yx {
 
@@ -75,7 +74,7 @@ constexpr CommandRow kRows[] = {
     {{"选择正常练气", "正常练气"}, Match::kExact, [](CommandCall& c) { c.Reply(AskNormalPath(c.store, c.p, c.m)); }},  // 11
     {{"确认选择无限练气"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseUnlimitedPath(c.store, c.p, c.m)); }},  // 12
     {{"确认选择正常练气"}, Match::kExact, [](CommandCall& c) { c.Reply(ChooseNormalPath(c.store, c.p, c.m)); }},  // 13
-    {{"查询修仙者"}, Match::kPrefix, [](CommandCall& c) { c.Reply(LookupPlayer(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 14
+    {{"查询修仙者", "查询ID"}, Match::kPrefix, [](CommandCall& c) { c.Reply(LookupPlayer(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 14
     {{"渡劫"}, Match::kExact, [](CommandCall& c) { c.Reply(Tribulation(c.store, c.p, c.m)); }},  // 15
     {{"选择羽化升仙"}, Match::kExact, [](CommandCall& c) { c.Reply(AskAscend(c.store, c.p, c.m)); }},  // 16
     {{"选择坠入魔道"}, Match::kExact, [](CommandCall& c) { c.Reply(AskFallToDemon(c.store, c.p, c.m)); }},  // 17
@@ -85,7 +84,7 @@ constexpr CommandRow kRows[] = {
     {{"我的宗门"}, Match::kExact, [](CommandCall& c) { c.Reply(ShowMySect(c.store, c.p, c.m)); }},  // 21
     {{"查询宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(QuerySect(c.store, c.p, c.a, c.m)); }},  // 22
     {{"创建宗门"}, Match::kExact, [](CommandCall& c) { CreateSectBlock(c, CreateSect); }},  // 23
-    {{"加入宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(JoinSect(c.store, c.p, c.a, c.m)); }},  // 24
+    {{"加入宗门ID", "加入宗门"}, Match::kPrefix, [](CommandCall& c) { c.Reply(JoinSect(c.store, c.p, c.a, c.m)); }},  // 24
     {{"撤回加入宗门申请", "撤销加入宗门申请"}, Match::kExact, [](CommandCall& c) { c.Reply(WithdrawSectApplication(c.store, c.p, c.m)); }},  // 25
     {{"宗门审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListSectApplicants(c.store, c.p, c.m)); }},  // 26
     {{"同意宗门成员"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectApplicant(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 27
@@ -126,7 +125,7 @@ constexpr CommandRow kRows[] = {
     {{"删除好友"}, Match::kPrefix, [](CommandCall& c) { c.Reply(DeleteFriend(c.store, c.p, c.NamedPlayer(), c.m)); }},  // 62
     {{"赐修为"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantCultivation); }},  // 63
     {{"赐灵石"}, Match::kPrefix, [](CommandCall& c) { GrantBlock(c, GrantSpiritStones); }},  // 64
-    {{"同舟共济"}, Match::kPrefix, [](CommandCall& c) { c.Reply(GrantStonesToAll(c.store, ParseInt64(c.a), c.p, c.m)); }},  // 65
+    {{"同舟共济"}, Match::kPrefix, [](CommandCall& c) { GrantToAllBlock(c, GrantStonesToAll); }},  // 65
     {{"宗门名称审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListPendingSectNames(c.store, c.p, c.m)); }},  // 66
     {{"宗门简介审核"}, Match::kExact, [](CommandCall& c) { c.Reply(ListPendingSectDescriptions(c.store, c.p, c.m)); }},  // 67
     {{"宗门名称审核通过"}, Match::kPrefix, [](CommandCall& c) { c.Reply(ApproveSectName(c.store, c.p, c.a, c.m)); }},  // 68

@@ -19,9 +19,8 @@ struct RouteContext {
 };
 
 // All texts UTF-8.
-void RouteGroupMessage(const RouteContext& ctx, const std::string& group,
-                       const std::string& user, const std::string& messageId,
-                       const std::string& text);
+void RouteGroupMessage(const RouteContext& ctx, const std::string& group, const std::string& user,
+                       const std::string& messageId, const std::string& text);
 void RouteDirectMessage(const RouteContext& ctx, const std::string& user,
                         const std::string& messageId, const std::string& text);
 void RouteEvent(const RouteContext& ctx, const std::string& type, const std::string& group,

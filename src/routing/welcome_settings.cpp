@@ -24,8 +24,8 @@ bool FitsInJsonString(std::string_view text) {
 }  // namespace
 
 WelcomeIds ReadWelcomeIds(Store& store) {
-  WelcomeIds ids{ReadOr(store, "欢迎模板ID", kDefaultWelcomeTemplateId),
-                 ReadOr(store, "欢迎按钮ID", kDefaultWelcomeKeyboardId)};
+  WelcomeIds ids{ReadOr(store, files::kWelcomeTemplateKey, kDefaultWelcomeTemplateId),
+                 ReadOr(store, files::kWelcomeKeyboardKey, kDefaultWelcomeKeyboardId)};
   if (!FitsInJsonString(ids.keyboardId)) ids.keyboardId = kDefaultWelcomeKeyboardId;
   return ids;
 }

@@ -1,5 +1,6 @@
 #include "sect/sect_creation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -22,8 +23,6 @@ constexpr std::string_view kApplicationPending =
     "────────────\r\n┃你正在申请加入宗门\r\n┃请先撤回申请\r\n────────────";
 constexpr std::string_view kTooFewStones =
     "────────────\r\n┃宗门创建失败，灵石不足\r\n┃需要300000灵石\r\n────────────";
-constexpr std::string_view kFounded =
-    "────────────\r\n┃宗门创建成功\r\n┃消耗300000灵石\r\n────────────";
 
 }  // namespace
 
@@ -39,13 +38,13 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
     return std::string(kTooFewStones);
   }
 
-  // Read as 64 bits: a 32-bit read would stop at the top and give its number again.
+  // Read as 64 bits: a 32-bit read would stop at the top and give its number again. A count
+  // lowered by hand must not found a live sect again.
   const int64_t count =
       store.ReadInt64(files::kSectInfo, files::kSectCountSection, files::kSectCountKey);
-  if (count < 0 || count >= std::numeric_limits<int32_t>::max()) {
-    return std::string(kNoSectNumberLeft);
-  }
-  const std::string sect = std::to_string(count + 1);
+  const int64_t last = std::max(count, HighestSectInUse(store));
+  if (last >= std::numeric_limits<int32_t>::max()) return std::string(kNoSectNumberLeft);
+  const std::string sect = std::to_string(last + 1);
   store.Write(files::kSectInfo, sect, files::kSectIdKey, sect);
   store.Write(files::kSectInfo, sect, files::kSectNameKey, sect_words::kDefaultName);
   store.Write(files::kSectInfo, sect, files::kSectDescriptionKey, sect_words::kDefaultDescription);
@@ -63,7 +62,7 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
   store.Write(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player, "0");
   const std::string members = store.Read(files::kSectMembers, sect, files::kMemberListKey);
   store.Write(files::kSectMembers, sect, files::kMemberListKey, members + "|" + player + "|");
-  return std::string(kFounded);
+  return std::string(kSectFounded);
 }
 
 }  // namespace yx

@@ -1,8 +1,10 @@
 #include "sect/sect_records.h"
 
+#include <algorithm>
 #include <array>
 
 #include "sect/sect_files.h"
+#include "store/file_memo.h"
 #include "store/value_rules.h"
 
 namespace yx {
@@ -44,6 +46,18 @@ bool IsMemberOf(Store& store, std::string_view sect, std::string_view player) {
 
 bool SectExists(Store& store, std::string_view sect) {
   return !sect.empty() && SectInfo(store, sect, files::kSectIdKey) == sect;
+}
+
+int64_t HighestSectInUse(Store& store) {
+  return RememberedForFile(store, files::kSectInfo, "highest SectId", [&store] {
+    int64_t highest = 0;
+    store.ForEachSection(files::kSectInfo, files::kSectIdKey,
+                         [&](std::string_view section, std::optional<std::string_view> id) {
+                           const std::optional<int32_t> number = IdNumber(section);
+                           if (id && number) highest = std::max<int64_t>(highest, *number);
+                         });
+    return highest;
+  });
 }
 
 std::string SectInfo(Store& store, std::string_view sect, std::string_view key) {

@@ -39,6 +39,10 @@ bool IsMemberOf(Store& store, std::string_view sect, std::string_view player);
 // The text names a founded sect: it is not empty and its record's 宗门ID equals it, so "03"
 // never names sect 3.
 bool SectExists(Store& store, std::string_view sect);
+// The highest SectId in use: the highest number whose section in 宗门信息.ini holds a 宗门ID
+// (0 when none), as the file was when last read from disk. Only founding writes a 宗门ID, and
+// it raises 当前宗门数 to it, so no number above this one and the count is in use.
+int64_t HighestSectInUse(Store& store);
 // A value of the sect's record in 宗门信息.ini, as stored.
 std::string SectInfo(Store& store, std::string_view sect, std::string_view key);
 // 宗门等级 of the sect as a 32-bit number.

@@ -24,8 +24,9 @@ constexpr std::string_view kNameTooLong =
     "─────────────\r\n┃宗门名称长度不能超过6字\r\n─────────────";
 constexpr std::string_view kDescriptionEmpty =
     "─────────────\r\n┃宗门简介不能为空\r\n─────────────";
-// "|" and ":" separate the review list's entries, and control characters (DEL among them)
-// could split lines of the list or of the INI files, or hide in them.
+// "|" and ":" separate the review list's entries, and the control characters below 32 could
+// split the INI file's lines (CR, LF) or drop from the ends of the stored value. DEL does
+// neither and is stored as typed.
 constexpr std::string_view kDescriptionForbidden =
     "─────────────\r\n┃宗门简介含有不允许的字符\r\n─────────────";
 constexpr std::string_view kRequested =
@@ -93,7 +94,7 @@ bool IsChineseIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FA5; }
 
 bool HasForbiddenCharacter(std::string_view description) {
   return std::any_of(description.begin(), description.end(), [](char c) {
-    return c == '|' || c == ':' || static_cast<unsigned char>(c) < 32 || c == '\x7F';
+    return c == '|' || c == ':' || static_cast<unsigned char>(c) < 32;
   });
 }
 

@@ -12,7 +12,7 @@ namespace yx {
 // 设置宗门名称 + name: 1 to 6 Chinese ideographs (U+4E00 .. U+9FA5).
 std::string RequestSectName(Store& store, const std::string& player, const std::string& master,
                             const std::string& argument);
-// 设置宗门简介 + description: not empty, without "|", ":" or control characters.
+// 设置宗门简介 + description: not empty, without "|", ":" or control characters below 32.
 std::string RequestSectDescription(Store& store, const std::string& player,
                                    const std::string& master, const std::string& argument);
 // 宗门名称审核 / 宗门简介审核: the pending requests, for the master only.

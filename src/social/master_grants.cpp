@@ -54,28 +54,30 @@ std::string GrantSpiritStones(Store& store, const std::string& target, int64_t a
 std::string GrantStonesToAll(Store& store, int64_t amount, const std::string& player,
                              const std::string& master) {
   if (!IsMaster(player, master)) return std::string(kNoRight);
-  // The players 1 .. 当前ID数 that exist: those with a balance, and those registered without
-  // one (who get an entry, as a grant to one player gives it). A number nobody holds gets
-  // nothing, so a hand-raised counter costs no more than the true one.
-  const int32_t count = RegisteredPlayerCount(store);
-  std::vector<int32_t> withBalance;
+  const int32_t count = std::max(RegisteredPlayerCount(store), 0);
+  // Only a range larger than the bound can hold that many numbers without an entry; only then
+  // are the entries counted first, before anything is written.
+  if (count > kMostNewBalances) {
+    int64_t held = 0;
+    store.ForEachEntry(files::kStones, files::kStonesSection,
+                       [&](std::string_view key, std::string_view) {
+                         if (PlayerNumber(key, count)) ++held;
+                       });
+    if (count - held > kMostNewBalances) return std::string(kCounterFarBeyondPlayers);
+  }
+  // One pass over the entries the file holds, each changed where it stands; then the numbers
+  // without one, in ascending order. The range is at most the entries plus the bound.
+  std::vector<bool> held(static_cast<size_t>(count) + 1);
   store.UpdateEachEntry(
       files::kStones, files::kStonesSection, [&](std::string_view key, std::string_view value) {
         const std::optional<int32_t> id = PlayerNumber(key, count);
         if (!id) return std::optional<std::string>();
-        withBalance.push_back(*id);
+        held[static_cast<size_t>(*id)] = true;
         return std::optional(
             IntegerText(static_cast<double>(ParseInt64(value)) + static_cast<double>(amount)));
       });
-  // The registered players without a balance, in ascending PlayerId, get one. Both lists are
-  // ascending (the file's order usually is already), so one walk finds them.
-  if (!std::is_sorted(withBalance.begin(), withBalance.end())) {
-    std::sort(withBalance.begin(), withBalance.end());
-  }
-  auto next = withBalance.begin();
-  for (const int32_t id : RegisteredPlayers(store, count)) {
-    while (next != withBalance.end() && *next < id) ++next;
-    if (next != withBalance.end() && *next == id) continue;
+  for (int64_t id = 1; id <= count; ++id) {
+    if (held[static_cast<size_t>(id)]) continue;
     store.WriteNumber(files::kStones, files::kStonesSection, std::to_string(id),
                       static_cast<double>(amount));
   }

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "store/ini_store_state.h"
 
 namespace yx {
@@ -14,12 +16,15 @@ IniFile WithChanges(IniFile file, const ChangeSet& changes) {
 
 CachedFile* IniFileCache::Load(const std::string& path) {
   const std::optional<platform::FileStamp> before = platform::StatFile(path);
-  CachedFile& entry = entries_[path];
+  auto [found, added] = entries_.try_emplace(path);
+  CachedFile& entry = found->second;
+  if (added) entry.version = NewVersion();
   if (!before) {
     if (entry.exists) {
       // Removed by hand: what is left is what was saved but never reached the file.
       entry.exists = false;
       entry.stamp.reset();
+      entry.version = NewVersion();
       entry.file = WithChanges(IniFile(), entry.unsaved);
     }
     return &entry;
@@ -33,7 +38,13 @@ CachedFile* IniFileCache::Load(const std::string& path) {
   // Trust the stamp only when nothing changed the file while it was read.
   entry.stamp = after && *after == *before ? after : std::nullopt;
   entry.file = WithChanges(std::move(*parsed), entry.unsaved);
+  entry.version = NewVersion();
   return &entry;
+}
+
+uint64_t IniFileCache::NewVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 void IniFileCache::Written(const std::string& path, CachedFile& entry) {

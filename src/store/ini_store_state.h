@@ -59,6 +59,11 @@ struct CachedFile {
   // the next use reads it again.
   std::optional<platform::FileStamp> stamp;
   bool exists = false;  // on disk
+  // Changes each time the file is taken anew from disk (or found gone), and no other cached
+  // file of any folder ever had it; the store's own commits keep it. A value worked out from
+  // the file holds while its version does (Store::FileVersion). Whatever replaces `file` other
+  // than a commit of this store must take a NewVersion().
+  uint64_t version = 0;
   // Changes in the journal that the file on disk does not hold yet (it could not be written
   // when they were saved). They are applied again on top of a hand edit, and the file's next
   // write is a whole one.
@@ -75,6 +80,8 @@ class IniFileCache {
   CachedFile* Load(const std::string& path);
   // Records that the file on disk now holds exactly `entry.file`.
   static void Written(const std::string& path, CachedFile& entry);
+  // A version no cached file has had yet.
+  static uint64_t NewVersion();
 
  private:
   std::unordered_map<std::string, CachedFile> entries_;

@@ -43,6 +43,8 @@ inline constexpr std::string_view kMaster = "修仙设置/主人ID.ini";  // [�
 inline constexpr std::string_view kMasterSection = "主人ID";
 inline constexpr std::string_view kMasterKey = "主人ID";
 inline constexpr std::string_view kDeployment = "修仙设置/部署.ini";        // [部署] ...
+inline constexpr std::string_view kWelcomeTemplateKey = "欢迎模板ID";       // in [部署]
+inline constexpr std::string_view kWelcomeKeyboardKey = "欢迎按钮ID";       // in [部署]
 inline constexpr std::string_view kCompensation = "修仙补偿/修仙补偿.ini";  // [修仙补偿] PlayerId
 
 }  // namespace yx::files

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,19 +11,23 @@
 
 namespace yx {
 
-// The highest PlayerId the registry gives: the counter is kept in double precision like every
-// sum of the game, and 2^53 is the last number from which +1 is still exact. Beyond it two
-// players would get the same number.
-inline constexpr int64_t kHighestPlayerId = int64_t{1} << 53;
+// The highest PlayerId there is: PlayerIds are 32-bit numbers, as the rankings, the census
+// and the grant to all players read them, so a number beyond would be a player none of them
+// sees.
+inline constexpr int64_t kHighestPlayerId = std::numeric_limits<int32_t>::max();
 
 enum class Registration {
-  kRegistered,        // known already, or numbered now
+  kRegistered,  // known already, or numbered now
+  // Numbered now, past a 当前ID数 that had fallen behind the PlayerIds in use (lowered, deleted,
+  // emptied or made no number by hand, or below 0); the counter now holds the new number.
+  kRegisteredPastCounter,
   kUnkeyable,         // empty or not storable as an INI key: nothing written
-  kNumbersExhausted,  // the counter gives no new number in 1 .. kHighestPlayerId: nothing written
+  kNumbersExhausted,  // no number is left in 1 .. kHighestPlayerId: nothing written
 };
 
 // Registers the sender unless already registered (an entry reading 1 or more). A new player
-// gets the counter + 1 and starts with 玩家修为 and 玩家灵石 "0".
+// gets the next number above both the counter and every PlayerId in use, which the counter
+// then holds, and starts with 玩家修为 and 玩家灵石 "0".
 Registration RegisterPlayer(Store& store, std::string_view openId);
 
 // The PlayerId stored for the identifier; "" when none (or when openId is empty).

@@ -100,6 +100,12 @@ class Store {
                                                std::optional<std::string_view> value)>& visit);
 
   bool FileExists(std::string_view file);
+  // The version of the file as the store holds it: it changes whenever the file is read anew
+  // from disk (a hand edit, another program's write, its removal) and is never shared with
+  // another file or data folder, while this store's own commits keep it. So a value worked out
+  // from the file, remembered with its version, is still right while the version is the same,
+  // apart from what the commits since then added. 0 for a file that cannot be read.
+  uint64_t FileVersion(std::string_view file);
   // Creates the folder (relative to the data folder) and its parents at once, not at commit.
   bool EnsureDirectory(std::string_view folder);
 

@@ -74,4 +74,16 @@ std::string DigitsOnly(std::string_view text) {
   return digits;
 }
 
+std::optional<int32_t> IdNumber(std::string_view name) {
+  // Ten digits hold every 32-bit number; a leading zero is another name.
+  if (name.empty() || name.size() > 10 || name.front() == '0') return std::nullopt;
+  int64_t number = 0;
+  for (const char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(number);
+}
+
 }  // namespace yx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ inline bool IsTrue(std::string_view text) { return text == kTrue; }
 
 // The characters "0" to "9" of the text, in order.
 std::string DigitsOnly(std::string_view text);
+
+// The number 1 .. 2147483647 that a key or section name stands for when it is written exactly
+// as the game writes a PlayerId or SectId ("7", never "07", "+7" or " 7", which a read of "7"
+// does not find); nullopt for any other name.
+std::optional<int32_t> IdNumber(std::string_view name);
 
 // A list kept in one value: "|" then every item followed by "|" ("|7|12|"; empty "|").
 namespace pipe_list {

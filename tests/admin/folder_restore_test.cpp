@@ -72,6 +72,30 @@ TEST_F(FolderRestoreTest, TakesTheCopyInsideTheHourFolderToo) {
   EXPECT_TRUE(temp_.Exists(std::string(kAside) + "-2")) << "a second aside name, not a clash";
 }
 
+// The hour as people type it, with ":" for the folder's "：" (in the copy's path too).
+TEST_F(FolderRestoreTest, TakesAnHourTypedWithAPlainColon) {
+  for (const char* typed : {"修仙备份/2024-10-7/9:00", "修仙备份/2024-10-7/9:00/云岫问道录"}) {
+    SCOPED_TRACE(typed);
+    FreshBackup();
+    admin::RestoreOutcome done = Restore(typed);
+    ASSERT_TRUE(done.ok) << done.message;
+    EXPECT_EQ(Points(), "100");
+  }
+}
+
+// A date folder holds the hours to choose from; nothing is restored.
+TEST_F(FolderRestoreTest, ListsTheHoursOfADateFolder) {
+  temp_.MakeDirectory("修仙备份/2024-10-7/15：00/云岫问道录");  // a pass stopped part-way
+  admin::RestoreOutcome refused = Restore("修仙备份/2024-10-7");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, temp_.PathOf("修仙备份/2024-10-7") +
+                                 " 是一个日期文件夹，请选其中一个小时文件夹来恢复：\n  " +
+                                 temp_.PathOf(kHour) + "\n  " +
+                                 temp_.PathOf("修仙备份/2024-10-7/15：00") +
+                                 "（没有备份清单，不完整，不能恢复）");
+  EXPECT_EQ(Points(), "999");
+}
+
 // Records the old folder's journal still held belong to the state given up; they stay with it.
 TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
   temp_.WriteFile(Data("store.journal"), "records");
@@ -142,7 +166,10 @@ TEST_F(FolderRestoreTest, TheCommandLineSaysWhatHappened) {
   ASSERT_TRUE(plugin.Hold(store_.folder()));
   admin::AdminOutput refused;
   EXPECT_EQ(admin::RunAdmin({"restore", temp_.PathOf(kHour), store_.folder()}, refused), 1);
-  EXPECT_NE(refused.error.find("插件正在使用"), std::string::npos);
+  EXPECT_NE(refused.error.find("插件正在使用 " +
+                               platform::PathForPeople(temp_.PathOf("插件数据/云岫问道录"))),
+            std::string::npos)
+      << "paths as the system prints them: " << refused.error;
   EXPECT_EQ(refused.out, "");
 }
 

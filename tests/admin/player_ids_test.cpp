@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "admin/text_columns.h"
 #include "admin_fixture.h"
 #include "ladder/realm_ladder.h"
 
@@ -25,31 +26,46 @@ TEST_F(PlayerIdsTest, ListsEveryPlayerInNumberOrder) {
   std::string realm = *RealmDisplay("3", kNormalPath);
   AdminRun run = Run({"ids", DataFolder()});
   EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(admin::DisplayWidth(realm), 2 * 4) << realm;
+  // Columns line up by terminal cells: a Chinese character takes two.
   EXPECT_EQ(run.out,
-            "玩家ID\t境界\t修为\tUserOpenId\n"
-            "1\t无\t4944\tC6F7C94EFE11CA53\n"
-            "2\t" +
+            "玩家ID  境界      修为    UserOpenId\n"
+            "1       无        4944    C6F7C94EFE11CA53\n"
+            "2       " +
                 realm +
-                "\t120000\t43865BDF8E8EECB2\t（主人）\n"
-                "10\t无\t0\t9A1B\n");
+                "  120000  43865BDF8E8EECB2  （主人）\n"
+                "10      无        0       9A1B\n");
 }
 
 TEST_F(PlayerIdsTest, ANameKeepsThePlayersItNames) {
   struct Case {
     const char* name;
     std::vector<std::string> ids;
-  } cases[] = {{"2", {"2"}}, {"c6f7", {"1"}}, {"1", {"1", "10"}}, {"b", {"2", "10"}}};
+    admin::FilterKind kind = admin::FilterKind::kByNumberOrOpenId;
+  } cases[] = {{"2", {"2"}},
+               {"1", {"1"}},
+               {"1", {"1", "10"}, admin::FilterKind::kOpenId},
+               {"2", {"2"}, admin::FilterKind::kOpenId},
+               {"c6f7", {"1"}},
+               {"b", {"2", "10"}},
+               {"3", {}}};
   for (const Case& c : cases) {
     admin::FolderReader folder(DataFolder());
     std::vector<std::string> ids;
-    for (const admin::PlayerRow& row : admin::ListPlayers(folder, c.name))
+    for (const admin::PlayerRow& row : admin::ListPlayers(folder, c.name, c.kind))
       ids.push_back(row.playerId);
     EXPECT_EQ(ids, c.ids) << c.name;
   }
+  AdminRun open = Run({"ids", DataFolder(), "1", "--open"});
+  EXPECT_EQ(open.status, 0);
+  EXPECT_NE(open.out.find("9A1B"), std::string::npos) << open.out;
   AdminRun none = Run({"ids", DataFolder(), "无此人"});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.error, "没有玩家ID或 UserOpenId 与“无此人”相符\n");
+  EXPECT_EQ(none.error, "没有 UserOpenId 含有“无此人”的玩家\n");
+  AdminRun number = Run({"ids", DataFolder(), "3"});
+  EXPECT_EQ(number.status, 1);
+  EXPECT_EQ(number.error, "没有玩家ID为 3 的玩家（要找 UserOpenId 含有它的玩家，加 --open）\n");
 }
 
 TEST_F(PlayerIdsTest, AFreshFolderHasNoPlayersYet) {
@@ -65,7 +81,11 @@ TEST_F(PlayerIdsTest, WrongArgumentsShowTheUsage) {
                                                     {"list", DataFolder()},
                                                     {"check"},
                                                     {"restore", DataFolder()},
-                                                    {"ids", DataFolder(), "1", "2"}}) {
+                                                    {"ids", DataFolder(), "1", "2"},
+                                                    {"ids", DataFolder(), "--fix"},
+                                                    {"check", DataFolder(), "--force"},
+                                                    {"master", DataFolder()},
+                                                    {"master", DataFolder(), ""}}) {
     AdminRun run = Run(arguments);
     EXPECT_EQ(run.status, 2) << arguments.size();
     EXPECT_NE(run.error.find("用法："), std::string::npos);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/strict_json_reading.h"
+
 namespace yx {
 namespace {
 
@@ -57,6 +59,32 @@ TEST(JsonDocument, ParseAndGetInteger) {
     JsonDocument document;
     EXPECT_EQ(document.Parse(c.text), c.accepted) << c.text;
     EXPECT_EQ(document.GetInteger(c.path), c.integer) << c.text << " at " << c.path;
+  }
+}
+
+TEST(JsonDocument, StrictJsonReadsAsNlohmannJsonReadsIt) {
+  const std::string deepest =
+      std::string(JsonDocument::kMaxDepth, '[') + std::string(JsonDocument::kMaxDepth, ']');
+  const std::string tooDeep = "[" + deepest + "]";
+  const std::string texts[] = {
+      R"({"输出日志":268435456,"发送群消息":4198400,"回应互动事件":4198416})",
+      R"({"a":{"b":[5,6,{"c":7}]},"d":[],"e":{}})",
+      R"({"s":"q\"\\\/\b\f\n\r\t","u":"\u4e91\ud83d\ude00\u0041","c":"\u0001\u001f\u0000"})",
+      R"([-0,1.50,-12.9,1e3,2.5E-3,9007199254740993,-9223372036854775808])",
+      R"([9223372036854775808,18446744073709551615,99999999999999999999,1e-400])",
+      R"({"a":1,"b":2,"a":3})",
+      R"({"":1,"a.b":2,"c[0]":3,"d\\e":4,"f]":5})",
+      R"([true,false,null,"",{"k":"v"}])",
+      " \t\r\n{ \"a\" : [ 1 , \"x\" ] } \n",
+      "\"only\"",
+      "-7",
+      deepest,
+      tooDeep,
+  };
+  for (const std::string& text : texts) {
+    test::StrictReading reading = test::ReadStrictly(text);
+    EXPECT_TRUE(reading.strictJson) << text.substr(0, 80);
+    EXPECT_EQ(reading.difference, "") << text.substr(0, 80);
   }
 }
 

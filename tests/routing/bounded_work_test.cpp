@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "routing/expected_replies.h"
 #include "routing/plugin_fixture.h"
+#include "social/master_grants.h"
 #include "store/player_files.h"
 #include "store/value_rules.h"
 
@@ -114,7 +115,7 @@ TEST_F(BoundedWork, HugeBalancesEndAtTheLargestLayer) {
 // 当前ID数 raised by hand to 2147483647: the rankings and the census answered never (a 32-bit
 // counter wrapped, holding the lock for good) and 同舟共济 ran 80 s, growing to 3.4 GB. The
 // numbers without an entry count as before (0 in the rankings, no path in the census), and
-// 同舟共济 reaches only the players that exist.
+// 同舟共济, which would have to write every one of them, refuses and tells the operator.
 TEST_F(BoundedWork, ARaisedPlayerCounterCostsWhatTheFilesHold) {
   Put(files::kIds, files::kCounterSection, files::kCounterKey, "2147483647");
   Put(files::kStones, files::kStonesSection, "3", "500");
@@ -138,9 +139,13 @@ TEST_F(BoundedWork, ARaisedPlayerCounterCostsWhatTheFilesHold) {
             "────────────\r\n┃当前修仙者人数：2147483647\r\n────────────\r\n┃有0人选择了正常练气"
             "\r\n┃有1人选择了无限练气\r\n┃有2147483646人未选择突破方向\r\n────────────");
 
-  EXPECT_EQ(Last("boss", "同舟共济100"), "已给所有玩家发放100灵石");
+  Group("boss", "同舟共济100");
+  const std::vector<FakeHostCall> calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].function, "输出日志");
+  EXPECT_EQ(calls[1].args[1], "\r\n" + std::string(kCounterFarBeyondPlayers));
   EXPECT_EQ(dir_.ReadFile("插件数据/云岫问道录/" + std::string(files::kStones)),
-            platform::Utf8ToGbk("[灵石]\r\n1=100\r\n2=100\r\n3=600\r\n4=100\r\n"));
+            platform::Utf8ToGbk("[灵石]\r\n1=0\r\n2=0\r\n3=500\r\n4=0\r\n"));
 }
 
 }  // namespace

@@ -168,6 +168,10 @@ TEST_F(CommandBlocks, GrantSplitsTargetAndAmount) {
       {"12:abc", "12 0"},
       {"12:", "12 0"},
       {"12:99999999999999999999", "12 9223372036854775807"},
+      // The full-width colon a Chinese input method types separates as ":" does.
+      {"12：5000", "12 5000"},
+      {"12：5000：7", "12 5000"},
+      {"12：-300:7", "12 -300"},
   };
   for (const Case& c : cases) {
     handlerCalls.clear();
@@ -179,7 +183,7 @@ TEST_F(CommandBlocks, GrantSplitsTargetAndAmount) {
 // "赐修为:500" names no target: granting would write nowhere, so it must not answer as if done.
 TEST_F(CommandBlocks, GrantWithoutTargetShowsTheMasterTheFormat) {
   for (std::string_view word : {"赐修为", "赐灵石"}) {
-    for (std::string argument : {"", "12", "12：5000", ":500"}) {
+    for (std::string argument : {"", "12", "12。5000", ":500", "：500"}) {
       EXPECT_EQ(RunBlock(Grant, argument, "3", "3", word),
                 std::vector<HostCall>{Sent("──────────────\r\n┃格式：" + std::string(word) +
                                            " ID:数量\r\n──────────────")})

@@ -35,7 +35,7 @@ constexpr GameCommand kGameCommands[] = {
     {11, {"选择正常练气", "正常练气"}, Match::kExact},
     {12, {"确认选择无限练气"}, Match::kExact},
     {13, {"确认选择正常练气"}, Match::kExact},
-    {14, {"查询修仙者"}, Match::kPrefix},
+    {14, {"查询修仙者", "查询ID"}, Match::kPrefix},
     {15, {"渡劫"}, Match::kExact},
     {16, {"选择羽化升仙"}, Match::kExact},
     {17, {"选择坠入魔道"}, Match::kExact},
@@ -45,7 +45,7 @@ constexpr GameCommand kGameCommands[] = {
     {21, {"我的宗门"}, Match::kExact},
     {22, {"查询宗门"}, Match::kPrefix},
     {23, {"创建宗门"}, Match::kExact},
-    {24, {"加入宗门"}, Match::kPrefix},
+    {24, {"加入宗门ID", "加入宗门"}, Match::kPrefix},
     {25, {"撤回加入宗门申请", "撤销加入宗门申请"}, Match::kExact},
     {26, {"宗门审核"}, Match::kExact},
     {27, {"同意宗门成员"}, Match::kPrefix},
@@ -151,13 +151,16 @@ TEST(FindCommand, ExactRowsMatchOnlyTheWholeText) {
 TEST(FindCommand, PrefixRowsHandTheRestAsArgument) {
   for (const CommandRow& row : CommandTable()) {
     if (row.match != Match::kPrefix) continue;
-    const std::string word(row.words[0]);
-    for (const std::string argument : {"", "12", "12:5000:7", "\t3"}) {
-      const auto match = FindCommand(word + argument);
-      ASSERT_TRUE(match.has_value()) << word << argument;
-      EXPECT_EQ(match->row, &row);
-      EXPECT_EQ(match->word, word);
-      EXPECT_EQ(match->argument, argument);
+    for (std::string_view rowWord : row.words) {
+      if (rowWord.empty()) continue;
+      const std::string word(rowWord);
+      for (const std::string argument : {"", "12", "12:5000:7", "\t3"}) {
+        const auto match = FindCommand(word + argument);
+        ASSERT_TRUE(match.has_value()) << word << argument;
+        EXPECT_EQ(match->row, &row);
+        EXPECT_EQ(match->word, word);
+        EXPECT_EQ(match->argument, argument);
+      }
     }
   }
 }

@@ -2,7 +2,7 @@
 // characters around and after an id, a text of a million bytes, -1, 0, a number beyond 64 bits
 // and full-width digits. Each answer must be the command's own refusal or result, and no file
 // may change but those the command's own success changes; no control character may reach a
-// file.
+// file, but a DEL in a text stored as typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +36,9 @@ struct Row {
   Expect broken;          // the id with a control character after it that no trimming removes
   Expect literal;         // a text of a million digits, -1, 0, 99999999999999999999, ２
   Expect zero = literal;  // "0" where it differs from the other literals
+  // DEL before or after the id. It is no blank, so no trimming removes it: it names nobody,
+  // like a control character after the id, except in a text that is stored as typed.
+  Expect del = broken;
 };
 
 constexpr std::string_view kNoSuchPlayer =
@@ -87,8 +90,9 @@ const Row kRows[] = {
     {"u3", "供奉宗门", "", "100", "", kNotMultipleOfTen, E::kRefused, E::kRefused, E::kRefused,
      E::kResult},
     {"u2", "设置宗门名称", "", "紫霄", "", kNameNotChinese, E::kRefused, E::kRefused, E::kRefused},
+    // A description is stored as typed, DEL included; only what would split a line is refused.
     {"u2", "设置宗门简介", "", "仙门", "", kDescriptionForbidden, E::kRefused, E::kRefused,
-     E::kResult},
+     E::kResult, E::kResult, E::kResult},
     {"u2", "踢出宗门成员", "", "3", "", kKickTargetNotInSect, E::kAsId, E::kRefused, E::kRefused},
     {"u2", "设置副宗", "", "3", "", kOfficeTargetNotInSect, E::kAsId, E::kRefused, E::kRefused},
     {"u6", "取消副宗", "", "7", "", kOfficeTargetNotInSect, E::kAsId, E::kRefused, E::kRefused},
@@ -120,14 +124,14 @@ std::vector<Hostile> HostileForms(const Row& row) {
   const std::string& id = row.id;
   std::vector<Hostile> forms;
   for (const std::string& around :
-       {"\t" + id, id + "\t", "\n" + id, "\r\n" + id, "\x01" + id, "\x7F" + id, id + "\t\v"}) {
-    // DEL is no blank: before the id it stays and names nobody, like a control after it.
-    forms.push_back({around, around.front() == '\x7F' ? row.broken : row.around});
+       {"\t" + id, id + "\t", "\n" + id, "\r\n" + id, "\x01" + id, id + "\t\v"}) {
+    forms.push_back({around, row.around});
   }
   for (const std::string& broken :
-       {id + "\n", id + "\r", id + "\x01", "\t" + id + "\x01", id + "\x7F", id + "\t" + id}) {
+       {id + "\n", id + "\r", id + "\x01", "\t" + id + "\x01", id + "\t" + id}) {
     forms.push_back({broken, row.broken});
   }
+  for (const std::string& del : {"\x7F" + id, id + "\x7F"}) forms.push_back({del, row.del});
   for (const std::string& literal : {std::string(1000000, '8'), std::string("-1"),
                                      std::string("99999999999999999999"), std::string("２")}) {
     forms.push_back({literal, row.literal});
@@ -136,10 +140,11 @@ std::vector<Hostile> HostileForms(const Row& row) {
   return forms;
 }
 
-bool HoldsControlCharacter(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+// A control character in the file's bytes (DEL too, unless the command stores it as typed).
+bool HoldsControlCharacter(std::string_view bytes, bool delAsTyped) {
+  return std::any_of(bytes.begin(), bytes.end(), [delAsTyped](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\r' && c != '\n') || byte == 0x7F;
+    return (byte < 0x20 && c != '\r' && c != '\n') || (byte == 0x7F && !delAsTyped);
   });
 }
 
@@ -176,7 +181,8 @@ TEST_F(HostileArguments, EachCommandAnswersWithItsOwnRefusalOrResult) {
           break;
       }
       for (const std::string& name : outcome.changed) {
-        EXPECT_FALSE(HoldsControlCharacter(outcome.files.at(name))) << name;
+        EXPECT_FALSE(HoldsControlCharacter(outcome.files.at(name), row.del == Expect::kResult))
+            << name;
       }
     }
   }

@@ -1,7 +1,8 @@
-// Faults that hostile input and extreme stored values once caused, each a row played through
-// the exports on the seeded folder (routing/seeded_plugin.h): a PlayerId typed with control
-// characters around it, counters at the end of their range, cooldown stamps and a prize pool at
-// the 64-bit limits, and sender ids that are not GBK.
+// Faults that hostile input, hand edits and extreme stored values once caused, each a row played
+// through the exports on the seeded folder (routing/seeded_plugin.h): a PlayerId typed with
+// control characters around it, counters at the end of their range or behind the numbers in
+// use, cooldown stamps and a prize pool at the 64-bit limits, sender ids that are not GBK, and
+// what the game's own replies tell a player or the master to type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,11 +49,28 @@ std::string PlayerCountLog(std::string_view count) {
   return "云岫问道录：修仙ID.ini 的当前ID数为“" + std::string(count) +
          "”，给不出不重复的新玩家ID，新玩家的消息未处理";
 }
+// The seed's PlayerIds go up to 7 and its SectIds to 2.
+const std::string kPlayerCountBehindLog =
+    "云岫问道录：修仙ID.ini 的当前ID数落后于已登记的玩家ID（最大为7），新玩家取得ID 8，"
+    "当前ID数已改为8";
+const std::string kSectCountBehindLog =
+    "云岫问道录：宗门信息.ini 的当前宗门数落后于已有的宗门ID（最大为2），新宗门取得ID 3，"
+    "当前宗门数已改为3";
+std::string FarBeyondLog(std::string_view count) {
+  return "云岫问道录：修仙ID.ini 的当前ID数为“" + std::string(count) +
+         "”，其中超过500000个玩家ID没有灵石记录，远超已有的玩家，同舟共济未发放";
+}
+const std::string kFarBeyond =
+    "──────────────\r\n┃发放失败\r\n┃当前ID数远超已有的玩家\r\n┃请先修正修仙ID.ini\r\n"
+    "──────────────";
+const std::string kDescriptionRequested =
+    "──────────────\r\n┃申请成功\r\n┃请等待审核\r\n──────────────";
 
-Edit SectCount(std::string count) {
+// No count removes the line.
+Edit SectCount(std::optional<std::string> count) {
   return {files::kSectInfo, "宗门数", "当前宗门数", std::move(count)};
 }
-Edit PlayerCount(std::string count) {
+Edit PlayerCount(std::optional<std::string> count) {
   return {files::kIds, "当前ID数", "当前ID数", std::move(count)};
 }
 
@@ -74,6 +92,43 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> lines = {};
   uint32_t randomState = 1;
 };
+
+// A new sender after the player counter was lowered, removed, emptied, made no number or
+// taken below 0 by hand: he gets the number above the highest in use, never player 1's (whose
+// entries stay as they are), and the operator is told once.
+Case PlayerCountBehind(const char* name, std::optional<std::string> count) {
+  return {name,
+          {GroupMessage("n1", "菜单"), GroupMessage("n2", "菜单")},
+          {PlayerCount(std::move(count))},
+          {kMenu, kMenu},
+          false,
+          {kPlayerCountBehindLog},
+          std::vector<std::string>{"修仙ID.ini", "玩家修为.ini", "玩家灵石.ini"},
+          {{std::string(files::kIds), "n1=8"},
+           {std::string(files::kIds), "n2=9"},
+           {std::string(files::kIds), "当前ID数=9"},
+           {std::string(files::kCultivation), "1=100000"},
+           {std::string(files::kCultivation), "8=0"},
+           {std::string(files::kStones), "1=1000000"}}};
+}
+
+// 创建宗门 after the sect count was lowered, removed or taken below 0 by hand founds sect 3,
+// never sect 1 or 2 again.
+Case SectCountBehind(const char* name, std::optional<std::string> count) {
+  return {name,
+          {GroupMessage("u5", "创建宗门")},
+          {SectCount(std::move(count))},
+          {kFounded},
+          false,
+          {kSectCountBehindLog},
+          std::nullopt,
+          {{std::string(files::kSectInfo), "当前宗门数=3"},
+           {std::string(files::kSectInfo), "宗主ID=2"},
+           {std::string(files::kSectInfo), "宗主ID=5"},
+           {std::string(files::kSectMembers), "宗门成员=|2|3|"},
+           {std::string(files::kSectMembers), "宗门成员=|5|"},
+           {std::string(files::kPlayerSect), "5=3"}}};
+}
 
 const int64_t kNow = SecondsSinceEpoch(test::kCaseTime);
 // A stamp far ahead waits until it: 299 s after it for practice, 1800 s for the cave.
@@ -128,33 +183,49 @@ const Case kCases[] = {
      std::nullopt,
      {{std::string(files::kSectInfo), "当前宗门数=2147483647"},
       {std::string(files::kPlayerSect), "5=2147483647"}}},
-    {"sect count below zero",
-     {GroupMessage("u5", "创建宗门")},
-     {SectCount("-1")},
-     {kNoSectNumber},
-     false,
-     {SectCountLog("-1")}},
-    {"player count at 2^53",
+
+    // Counters behind the numbers in use give the next free number, and the operator is told.
+    PlayerCountBehind("player count line removed", std::nullopt),
+    PlayerCountBehind("player count empty", ""),
+    PlayerCountBehind("player count not a number", "1e3"),
+    PlayerCountBehind("player count lowered", "2"),
+    PlayerCountBehind("player count below zero", "-5"),
+    SectCountBehind("sect count line removed", std::nullopt),
+    SectCountBehind("sect count lowered", "1"),
+    SectCountBehind("sect count below zero", "-1"),
+
+    // A PlayerId is a 32-bit number everywhere: registration stops at 2147483647, which the
+    // rankings list like any other number.
+    {"player count at the 32-bit top",
      {GroupMessage("n1", "菜单")},
-     {PlayerCount("9007199254740992")},
+     {PlayerCount("2147483647")},
      {},
      false,
-     {PlayerCountLog("9007199254740992")}},
+     {PlayerCountLog("2147483647")}},
+    {"player count beyond 32 bits",
+     {GroupMessage("n1", "菜单"), GroupMessage("n2", "菜单")},
+     {PlayerCount("9007199254740991")},
+     {},
+     false,
+     {PlayerCountLog("9007199254740991"), PlayerCountLog("9007199254740991")}},
     {"player count at the 64-bit top",
      {GroupMessage("n1", "菜单"), GroupMessage("n2", "菜单")},
      {PlayerCount(kMax)},
      {},
      false,
      {PlayerCountLog(kMax), PlayerCountLog(kMax)}},
-    {"player count reaching 2^53 gives its last number once",
-     {GroupMessage("n1", "菜单"), GroupMessage("n2", "菜单")},
-     {PlayerCount("9007199254740991")},
-     {kMenu},
-     false,
-     {PlayerCountLog("9007199254740992")},
+    {"player count reaching the 32-bit top gives its last number once, and he ranks",
+     {GroupMessage("n1", "菜单"), GroupMessage("n2", "菜单"),
+      GroupMessage("boss", "赐灵石2147483647:999999999"), GroupMessage("u2", "灵石榜")},
+     {PlayerCount("2147483646")},
+     {kMenu, "──────────────\r\n┃已给ID：2147483647\r\n┃增加了999999999个灵石",
+      "━━━━━━━━━━━━━━\r\n┃灵石榜\r\n━━━━━━━━━━━━━━\r\n┃No.1\r\n┃修仙ID：2147483647"
+      "\r\n┃灵石：999999999\r\n──────────────\r\n┃No.2\r\n┃修仙ID：1\r\n"},
+     true,
+     {PlayerCountLog("2147483647")},
      std::nullopt,
-     {{std::string(files::kIds), "n1=9007199254740992"},
-      {std::string(files::kIds), "当前ID数=9007199254740992"}}},
+     {{std::string(files::kIds), "n1=2147483647"},
+      {std::string(files::kIds), "当前ID数=2147483647"}}},
     {"a registered player plays on when no number is left",
      {GroupMessage("u2", "菜单")},
      {PlayerCount(kMax)},
@@ -166,6 +237,56 @@ const Case kCases[] = {
      false,
      {PlayerCountLog(kMax)}},
 
+    // 同舟共济 writes every PlayerId up to the counter, the numbers nobody registered included
+    // (8 .. 10 here), and refuses only a counter that would have it write more than 500000
+    // numbers without a balance.
+    {"grant to all up to a raised counter",
+     {GroupMessage("boss", "同舟共济100")},
+     {PlayerCount("10")},
+     {"已给所有玩家发放100灵石"},
+     false,
+     {},
+     std::vector<std::string>{"玩家灵石.ini"},
+     {{std::string(files::kStones), "7=1000100"},
+      {std::string(files::kStones), "8=100"},
+      {std::string(files::kStones), "9=100"},
+      {std::string(files::kStones), "10=100"}}},
+    {"grant to all with a counter far beyond the players",
+     {GroupMessage("boss", "同舟共济100")},
+     {PlayerCount("500008")},
+     {kFarBeyond},
+     false,
+     {FarBeyondLog("500008")}},
+
+    // A sect description is stored and shown as typed, DEL included; a line break is refused.
+    {"sect description holding DEL",
+     {GroupMessage("u2",
+                   "设置宗门简介仙\x7F"
+                   "门"),
+      GroupMessage("boss", "宗门简介审核通过1")},
+     {},
+     {kDescriptionRequested, "────────────\r\n┃宗门简介审核通过\r\n────────────"},
+     false,
+     {},
+     std::vector<std::string>{"修仙宗门/宗门信息.ini", "修仙宗门/宗门各项审核.ini"},
+     {{std::string(files::kSectInfo),
+       "宗门简介=仙\x7F"
+       "门"}}},
+    {"sect description holding a line break",
+     {GroupMessage("u2", "设置宗门简介仙\r\n门")},
+     {},
+     {"─────────────\r\n┃宗门简介含有不允许的字符\r\n─────────────"}},
+
+    // The master's grants take the full-width colon a Chinese input method types.
+    {"grants with a full-width colon",
+     {GroupMessage("boss", "赐修为 3：1000"), GroupMessage("boss", "赐灵石3：-500")},
+     {},
+     {"──────────────\r\n┃已给ID：3\r\n┃增加了1000点修为\r\n──────────────",
+      "──────────────\r\n┃已给ID：3\r\n┃扣除了500个灵石\r\n──────────────"},
+     false,
+     {},
+     std::vector<std::string>{"玩家修为.ini", "玩家灵石.ini"},
+     {{std::string(files::kCultivation), "3=101000"}, {std::string(files::kStones), "3=999500"}}},
     // Stamps at the ends of the 64-bit range: defined waits, no overflow.
     {"practice stamp at the lowest value has cooled down",
      {GroupMessage("u2", "修炼")},
@@ -271,6 +392,30 @@ TEST_F(HostileInputRegressions, EachFaultStaysMended) {
     }
     for (const auto& [file, line] : c.lines) {
       EXPECT_TRUE(HoldsLine(outcome, file, line)) << file << ": " << line;
+    }
+  }
+}
+
+// The game's replies tell players to type 查询ID N and 加入宗门ID N: each answers and writes
+// exactly as the command it stands for.
+TEST_F(HostileInputRegressions, HintedCommandsAnswerAsTheCommandsTheyStandFor) {
+  const struct {
+    const char* sender;
+    const char* hinted;
+    const char* command;
+  } pairs[] = {
+      {"u2", "查询ID", "查询修仙者"},
+      {"u5", "加入宗门ID", "加入宗门"},
+  };
+  for (const auto& pair : pairs) {
+    for (const char* argument : {"1", " 2", "9", ""}) {
+      SCOPED_TRACE(std::string(pair.hinted) + argument);
+      const Outcome hinted = Send(pair.sender, pair.hinted + std::string(argument));
+      const Outcome command = Send(pair.sender, pair.command + std::string(argument));
+      ASSERT_EQ(hinted.replies.size(), 1u);
+      EXPECT_EQ(hinted.replies, command.replies);
+      EXPECT_EQ(hinted.changed, command.changed);
+      EXPECT_TRUE(hinted.files == command.files);
     }
   }
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,12 +74,13 @@ inline Delivery DirectMessage(std::string_view sender, std::string_view text) {
   return {Delivery::kDirect, platform::Utf8ToGbk(sender), platform::Utf8ToGbk(text)};
 }
 
-// A value set through the store before the messages, as an operator edits it by hand.
+// A value set through the store before the messages, as an operator edits it by hand; no
+// value removes the key's line.
 struct Edit {
   std::string_view file;
   std::string section;
   std::string key;
-  std::string value;
+  std::optional<std::string> value;
 };
 
 class SeededPlugin : public ::testing::Test {
@@ -94,7 +96,11 @@ class SeededPlugin : public ::testing::Test {
     {
       Store store = IniStore::For(DataRoot()).Open();
       for (const Edit& edit : edits) {
-        EXPECT_TRUE(store.Write(edit.file, edit.section, edit.key, edit.value)) << edit.key;
+        if (!edit.value) {
+          store.DeleteKey(edit.file, edit.section, edit.key);
+        } else {
+          EXPECT_TRUE(store.Write(edit.file, edit.section, edit.key, *edit.value)) << edit.key;
+        }
       }
       EXPECT_TRUE(store.Commit().ok);
     }

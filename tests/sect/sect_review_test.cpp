@@ -79,7 +79,10 @@ TEST_F(ReviewTest, DescriptionsWithSeparatorsOrControlsAreRefused) {
     EXPECT_EQ(Description("1", text), kForbidden) << text;
   }
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Description("1", "全角：冒号与｜竖线可以"), kRequested);
+  // DEL splits neither a line nor the list: stored as typed.
+  EXPECT_EQ(Description("1", "全角：冒号与｜竖线\x7F可以"), kRequested);
+  EXPECT_EQ(Get(files::kSectReview, "宗门简介", files::kRequestListKey),
+            "|1:全角：冒号与｜竖线\x7F可以|");
 }
 
 TEST_F(ReviewTest, MasterListsAndApproves) {

@@ -31,8 +31,7 @@ TEST(DuelChanceTest, RoundsTheShareToFourDecimalsThenKeepsTheIntegerPercent) {
     int32_t chance;
   };
   for (const Case& c : {Case{7000, 5000, 58}, Case{5700, 4300, 56}, Case{5000, 5000, 50},
-                        Case{1, 2, 33}, Case{2, 1, 66}, Case{999999, 1, 100},
-                        Case{1, 999999, 0}}) {
+                        Case{1, 2, 33}, Case{2, 1, 66}, Case{999999, 1, 100}, Case{1, 999999, 0}}) {
     EXPECT_EQ(DuelChance(c.challenger, c.opponent), c.chance)
         << c.challenger << " : " << c.opponent;
   }
@@ -125,13 +124,13 @@ TEST_F(DuelTest, WinAndLossMoveTwoSeparateAmounts) {
     const std::string reply = Run([](Store& s) { return ResolveDuel(s, "1", "2", ""); });
     const std::string head = "──────────────\r\n┃你的ID：1\r\n┃对方ID：2\r\n──────────────";
     if (roll == 50) {
-      EXPECT_EQ(reply, head + "\r\n┃你切磋胜利\r\n┃获得" + g + "点修为\r\n┃对方切磋失败\r\n┃失去" + l +
-                           "点修为\r\n──────────────");
+      EXPECT_EQ(reply, head + "\r\n┃你切磋胜利\r\n┃获得" + g + "点修为\r\n┃对方切磋失败\r\n┃失去" +
+                           l + "点修为\r\n──────────────");
       EXPECT_EQ(Cultivation("1"), std::to_string(10000 + gain));
       EXPECT_EQ(Cultivation("2"), std::to_string(10000 - loss));
     } else {
-      EXPECT_EQ(reply, head + "\r\n┃你切磋失去\r\n┃失去" + l + "点修为\r\n┃对方切磋胜利\r\n┃获得" + g +
-                           "点修为\r\n──────────────");
+      EXPECT_EQ(reply, head + "\r\n┃你切磋失去\r\n┃失去" + l + "点修为\r\n┃对方切磋胜利\r\n┃获得" +
+                           g + "点修为\r\n──────────────");
       EXPECT_EQ(Cultivation("1"), std::to_string(10000 - loss));
       EXPECT_EQ(Cultivation("2"), std::to_string(10000 + gain));
     }

@@ -11,9 +11,11 @@ namespace {
 
 constexpr std::string_view kFriends = "修仙好友/我的好友.ini";
 constexpr std::string_view kApplications = "修仙好友/好友申请.ini";
-constexpr const char* kAlreadyFriends = "────────────\r\n┃你已经有这位好友了\r\n┃无需重复添加\r\n────────────";
+constexpr const char* kAlreadyFriends =
+    "────────────\r\n┃你已经有这位好友了\r\n┃无需重复添加\r\n────────────";
 constexpr const char* kOwnCap = "────────────\r\n┃你的好友已达上限\r\n┃无法添加\r\n────────────";
-constexpr const char* kNoSuchPlayer = "────────────\r\n┃玩家不存在\r\n┃请输入正确的ID\r\n┃比如：添加好友 1\r\n────────────";
+constexpr const char* kNoSuchPlayer =
+    "────────────\r\n┃玩家不存在\r\n┃请输入正确的ID\r\n┃比如：添加好友 1\r\n────────────";
 constexpr const char* kTheyApplied = "────────────\r\n┃该玩家已向你申请好友\r\n────────────";
 constexpr const char* kSelf = "────────────\r\n┃不能添加自己为好友\r\n────────────";
 constexpr const char* kApplied = "────────────\r\n┃发送好友申请成功\r\n────────────";

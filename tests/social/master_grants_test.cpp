@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/platform.h"
 #include "social/social_fixture.h"
@@ -65,17 +65,15 @@ TEST_F(GrantsTest, UnstorableTargetGetsTheFormatAndChangesNothing) {
   EXPECT_FALSE(dir_.Exists("玩家灵石.ini"));
 }
 
-// The players that exist are those with a balance and those the registry knows; a number in
-// 1 .. 当前ID数 that neither holds (4 here, or any number up to a raised counter) gets nothing.
-TEST_F(GrantsTest, GrantToAllWritesEveryPlayerThatExists) {
+// Every PlayerId 1 .. 当前ID数 gets the amount, a number without an entry (4 here: never
+// registered, or a counter raised by hand) included; entries beyond the counter and keys that
+// are no PlayerId as the game writes it stay as they are.
+TEST_F(GrantsTest, GrantToAllWritesEveryPlayerOneToTheCount) {
   SetPlayerCount("5");
   SetStones("1", "10");
   SetStones("3", "-4");
-  SetStones("6", "1");  // beyond the counter: not a player
-  for (const auto& [openId, id] :
-       {std::pair{"boss", "1"}, {"u2", "2"}, {"u5", "5"}, {"u7", "07"}}) {
-    Set(files::kIds, files::kIdSection, openId, id);
-  }
+  SetStones("6", "1");   // beyond the counter: not a player
+  SetStones("07", "5");  // not the key of player 7
   EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 500, "2", "1"); }), kNoRight);
   EXPECT_FALSE(Has(files::kStones, files::kStonesSection, "2"));
 
@@ -84,21 +82,29 @@ TEST_F(GrantsTest, GrantToAllWritesEveryPlayerThatExists) {
   EXPECT_EQ(Stones("1"), "10");
   EXPECT_EQ(Stones("2"), "0");
   EXPECT_EQ(Stones("3"), "-4");
+  EXPECT_EQ(Stones("4"), "0");
   EXPECT_EQ(Stones("5"), "0");
 
   EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, -6, "1", "1"); }),
             "已给所有玩家扣除6灵石");
-  EXPECT_EQ(Stones("1"), "4");
-  EXPECT_EQ(Stones("2"), "-6");
-  EXPECT_EQ(Stones("3"), "-10");
-  EXPECT_EQ(Stones("5"), "-6");
-  EXPECT_EQ(Stones("6"), "1");
-  for (const char* nobody : {"4", "7", "07"}) {
-    EXPECT_FALSE(Has(files::kStones, files::kStonesSection, nobody)) << nobody;
+  // In one pass: the entries where they stand, then the missing numbers in ascending order.
+  EXPECT_EQ(
+      dir_.ReadFile("玩家灵石.ini"),
+      platform::Utf8ToGbk("[灵石]\r\n1=4\r\n3=-10\r\n6=1\r\n07=5\r\n2=-6\r\n4=-6\r\n5=-6\r\n"));
+}
+
+// A counter whose range holds more than 500000 numbers without a balance is refused before
+// anything is written: writing them all would hold every command for minutes.
+TEST_F(GrantsTest, GrantToAllRefusesACounterFarBeyondThePlayers) {
+  SetStones("1", "10");
+  for (const char* count : {"500002", "2147483647", "99999999999"}) {
+    SetPlayerCount(count);
+    const std::optional<std::string> before = dir_.ReadFile("玩家灵石.ini");
+    EXPECT_EQ(Run([](Store& s) { return GrantStonesToAll(s, 100, "1", "1"); }),
+              kCounterFarBeyondPlayers)
+        << count;
+    EXPECT_EQ(dir_.ReadFile("玩家灵石.ini"), before);
   }
-  // The new entries follow the file's own, in ascending PlayerId.
-  EXPECT_EQ(dir_.ReadFile("玩家灵石.ini"),
-            platform::Utf8ToGbk("[灵石]\r\n1=4\r\n3=-10\r\n6=1\r\n2=-6\r\n5=-6\r\n"));
 }
 
 }  // namespace

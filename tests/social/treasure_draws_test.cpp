@@ -17,14 +17,15 @@ constexpr std::string_view kPool = "修仙藏宝阁.ini";
 constexpr std::string_view kPoolSection = "总卡池";
 constexpr std::string_view kPoolKey = "总幸运币";
 constexpr std::string_view kHeader = "━━━━━━━━━━━━━━\r\n┃藏宝阁单抽获得奖励：━━━━━━━━━━━━━━";
-constexpr std::string_view kTooFew = "────────────\r\n┃你的灵石不足\r\n┃需要5000灵石\r\n────────────";
+constexpr std::string_view kTooFew =
+    "────────────\r\n┃你的灵石不足\r\n┃需要5000灵石\r\n────────────";
 
 // Generator states found by searching, named by where their rolls land.
-constexpr uint32_t kRollsNothing = 63;              // 207: the band without a prize
-constexpr uint32_t kRollsFifthShare = 282;          // 10
-constexpr uint32_t kRollsTenthShare = 16;           // 23
-constexpr uint32_t kRollsCultivation = 10;          // 973
-constexpr uint32_t kRollsJackpotThenShare = 201268; // 2, then 67
+constexpr uint32_t kRollsNothing = 63;               // 207: the band without a prize
+constexpr uint32_t kRollsFifthShare = 282;           // 10
+constexpr uint32_t kRollsTenthShare = 16;            // 23
+constexpr uint32_t kRollsCultivation = 10;           // 973
+constexpr uint32_t kRollsJackpotThenShare = 201268;  // 2, then 67
 
 class TreasureTest : public test::SocialTest {
  protected:
@@ -85,9 +86,9 @@ TEST_F(TreasureTest, SharesPayTheirPartOfThePoolsIntegerPart) {
     const char* paid;
     const char* left;
   };
-  for (const Case& c : {Case{kRollsFifthShare, "232.4", "48", "193.6"},  // 242 * 0.2 = 48.4
-                        Case{kRollsFifthShare, "293", "60", "242.4"},
-                        Case{kRollsTenthShare, "290", "30", "270"}}) {
+  for (const Case& c :
+       {Case{kRollsFifthShare, "232.4", "48", "193.6"},  // 242 * 0.2 = 48.4
+        Case{kRollsFifthShare, "293", "60", "242.4"}, Case{kRollsTenthShare, "290", "30", "270"}}) {
     Set(kPool, kPoolSection, kPoolKey, c.stored);
     Set(backpack::kFile, "1", backpack::kLuckyCoin, "0");
     SetStones("1", "5000");
@@ -116,8 +117,8 @@ TEST_F(TreasureTest, BandsComeWithTheirChances) {
   auto held = [&](std::string_view item) { return store.ReadInt64(backpack::kFile, "1", item); };
   std::map<std::string, int> seen;
   for (int i = 0; i < kDraws; ++i) {
-    const int64_t fed = (store.FileExists(kPool) ? store.ReadInt64(kPool, kPoolSection, kPoolKey)
-                                                 : 300) + 10;
+    const int64_t fed =
+        (store.FileExists(kPool) ? store.ReadInt64(kPool, kPoolSection, kPoolKey) : 300) + 10;
     const int64_t coins = held(backpack::kLuckyCoin);
     const int64_t bouquets = held(backpack::kBouquet);
     const int64_t balls = held(backpack::kCrystalBall);
@@ -140,8 +141,8 @@ TEST_F(TreasureTest, BandsComeWithTheirChances) {
     }
   }
   const std::map<std::string, double> share = {
-      {"fifth", 0.001},  {"tenth", 0.01},   {"nothing", 0.02},  {"cultivation", 0.1},
-      {"ball", 0.15},    {"rabbit", 0.2},   {"bouquet", 0.5185}};
+      {"fifth", 0.001}, {"tenth", 0.01}, {"nothing", 0.02},  {"cultivation", 0.1},
+      {"ball", 0.15},   {"rabbit", 0.2}, {"bouquet", 0.5185}};
   for (const auto& [band, chance] : share) {
     const double expected = chance * kDraws;
     EXPECT_GT(seen[band], expected * 0.5) << band;

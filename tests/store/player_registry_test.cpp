@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/platform.h"
 #include "store/player_files.h"
 #include "support/temp_dir.h"
@@ -11,9 +13,9 @@ namespace {
 
 class PlayerRegistryTest : public ::testing::Test {
  protected:
-  std::string Register(std::string_view openId) {
+  std::string Register(std::string_view openId, Registration outcome = Registration::kRegistered) {
     Store s = store.Open();
-    EXPECT_EQ(RegisterPlayer(s, openId), Registration::kRegistered);
+    EXPECT_EQ(RegisterPlayer(s, openId), outcome);
     EXPECT_TRUE(s.Commit().ok);
     return PlayerIdOf(s, openId);
   }
@@ -69,18 +71,15 @@ TEST_F(PlayerRegistryTest, AnIdentifierThatCannotBeAKeyIsNeverRegistered) {
   EXPECT_FALSE(dir.Exists("修仙ID.ini"));
 }
 
-// Past 2^53 the counter's +1 in double precision gives the same number twice, and 64-bit
-// saturation does so at the top; a counter below 0 climbs back onto numbers that are given.
+// PlayerIds are 32-bit numbers: a counter at 2147483647 or beyond gives none (a 64-bit read, so
+// that no saturation gives the top number twice).
 TEST_F(PlayerRegistryTest, ACounterThatGivesNoNewNumberRegistersNobody) {
   const struct {
     std::string_view counter;
     std::string_view next;  // "" when nobody can be registered
   } cases[] = {
-      {"9007199254740991", "9007199254740992"},
-      {"9007199254740992", ""},
-      {"9223372036854775807", ""},
-      {"99999999999999999999", ""},
-      {"-1", ""},
+      {"2147483646", "2147483647"}, {"2147483647", ""},           {"2147483648", ""},
+      {"9223372036854775807", ""},  {"99999999999999999999", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counter);
@@ -98,6 +97,56 @@ TEST_F(PlayerRegistryTest, ACounterThatGivesNoNewNumberRegistersNobody) {
       EXPECT_EQ(dir.ReadFile("修仙ID.ini"), platform::Utf8ToGbk(before));
     }
   }
+}
+
+// A counter lowered, removed, emptied, unreadable or below 0 by hand never gives a number in
+// use: the new player gets the one above the highest PlayerId, and the counter holds it.
+TEST_F(PlayerRegistryTest, ACounterBehindThePlayerIdsInUseGivesTheNextFreeNumber) {
+  const struct {
+    std::string_view counterLine;  // "" for none
+    std::string_view next;
+    Registration outcome;
+  } cases[] = {
+      {"", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=\r\n", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=1e3\r\n", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=2\r\n", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=-7\r\n", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=abc\r\n", "4", Registration::kRegisteredPastCounter},
+      {"当前ID数=3\r\n", "4", Registration::kRegistered},
+      {"当前ID数=9\r\n", "10", Registration::kRegistered},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counterLine);
+    // 3 is the highest in use; 99999999999 is beyond every PlayerId and names no player.
+    dir.WriteFile("修仙ID.ini",
+                  platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nC=3\r\nB=2\r\nX=99999999999\r\n"
+                                      "[当前ID数]\r\n" +
+                                      std::string(c.counterLine)));
+    {
+      Store s = store.Open();
+      EXPECT_EQ(RegisterPlayer(s, "NEW"), c.outcome);
+      EXPECT_EQ(PlayerIdOf(s, "NEW"), c.next);
+      EXPECT_EQ(s.Read(files::kIds, files::kCounterSection, files::kCounterKey), c.next);
+      ASSERT_TRUE(s.Commit().ok);
+    }
+    EXPECT_EQ(Register("NEXT"), std::to_string(std::stoi(std::string(c.next)) + 1));
+  }
+}
+
+// The highest PlayerId is found once per version of the file: a hand edit that the store reads
+// anew is seen at once, and the numbers registration itself gives are covered by the counter.
+TEST_F(PlayerRegistryTest, TheHighestPlayerIdFollowsEditsOnDisk) {
+  EXPECT_EQ(Register("A"), "1");
+  EXPECT_EQ(Register("B"), "2");
+  // By hand: player 40 added and the counter taken back to 1, the file read anew.
+  dir.WriteFile("修仙ID.ini", platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nB=2\r\nZ=40\r\n"
+                                                  "[当前ID数]\r\n当前ID数=1\r\n"));
+  EXPECT_EQ(Register("C", Registration::kRegisteredPastCounter), "41");
+  EXPECT_EQ(Register("D"), "42");
+  dir.WriteFile("修仙ID.ini", platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nB=2\r\nZ=40\r\nC=41\r\n"
+                                                  "D=42\r\nY=77\r\n[当前ID数]\r\n"));
+  EXPECT_EQ(Register("E", Registration::kRegisteredPastCounter), "78");
 }
 
 TEST_F(PlayerRegistryTest, ANamedPlayerIsTrimmedAsTheStoreTrimsAKey) {

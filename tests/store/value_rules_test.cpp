@@ -105,6 +105,17 @@ TEST(ValueRulesTest, DigitsOnly) {
   EXPECT_EQ(DigitsOnly("修仙-12号３"), "12");
 }
 
+// Only a name written as the game writes an id stands for one: a read of "7" finds none of
+// the others.
+TEST(ValueRulesTest, IdNumberTakesOnlyTheGamesOwnForm) {
+  EXPECT_EQ(IdNumber("7"), 7);
+  EXPECT_EQ(IdNumber("2147483647"), 2147483647);
+  for (std::string_view other :
+       {"", "0", "07", "+7", " 7", "7 ", "-7", "7a", "2147483648", "99999999999", "１"}) {
+    EXPECT_EQ(IdNumber(other), std::nullopt) << other;
+  }
+}
+
 TEST(ValueRulesTest, PipeListOperations) {
   using namespace pipe_list;
   EXPECT_EQ(Add("|", "7"), "|7|");

@@ -7,8 +7,10 @@
 // run are shown.
 // Every command that writes ends with the store's commit, whose syncs depend on the disk: give a
 // folder on a memory file system (/dev/shm) to see the commands' own work.
-// Every command but 同舟共济 (which writes every player) should stay within 50 ms; 同舟共济
-// is timed with the true counter and the raised one, which should cost the same.
+// Every command but 同舟共济 (which writes every player) should stay within 50 ms. 同舟共济
+// writes every PlayerId up to the counter: it is timed with the true counter, with the counter
+// 500000 above it (the most numbers without a balance it writes, within 1 s), and with
+// 2147483647, which it refuses at once.
 //
 //   bench_extremes [players] [folder]     (defaults: 100000, a new folder under /tmp)
 #include <algorithm>
@@ -328,16 +330,29 @@ int main(int argc, char** argv) {
 
   std::printf("\n%-42s %8s %8s\n", "", "fastest", "slowest of 3 runs");
   const std::string trueCount = std::to_string(players);
-  std::printf("同舟共济 with 当前ID数 = %s, then = 2147483647:\n", trueCount.c_str());
+  const std::string mostCount = std::to_string(players + 500000);
+  std::printf("同舟共济 with 当前ID数 = %s, %s (the numbers above %s without a balance), %s:\n",
+              trueCount.c_str(), mostCount.c_str(), trueCount.c_str(), kHighest32.data());
   const Command grantAll{1, "同舟共济100", {}};
   SetCounter(trueCount);
-  const Figures grantTrue = Time(host, grantAll);
-  Print(grantAll, grantTrue, host);
+  Print(grantAll, Time(host, grantAll), host);
+  // Each run starts from the true players' balances, read in before the timing, so that every
+  // run appends them all.
+  const std::string balances = yx::platform::GbkToUtf8(
+      yx::platform::ReadWholeFile(yx::DataRoot() + std::string(files::kStones)).value_or(""));
+  const Command grantMost{
+      1, "同舟共济100", [&] {
+        SetCounter(mostCount);
+        WriteFile(files::kStones, balances);
+        yx::IniStore::For(yx::DataRoot()).Open().Read(files::kStones, files::kStonesSection, "1");
+      }};
+  const Figures most = Time(host, grantMost);
+  Print(grantMost, most, host);
+  std::printf("  slowest %.1f ms (%s)\n", most.slowest,
+              most.slowest <= 1000 ? "within 1 s" : "OVER 1 s");
+  WriteFile(files::kStones, balances);
   SetCounter(kHighest32);
-  const Figures grantRaised = Time(host, grantAll);
-  Print(grantAll, grantRaised, host);
-  std::printf("  raised / true: %.2f (fastest), %.2f (slowest)\n",
-              grantRaised.fastest / grantTrue.fastest, grantRaised.slowest / grantTrue.slowest);
+  Print(grantAll, Time(host, grantAll), host);
 
   // What any command pays whose write changes the length of one value in a file of 100,000
   // lines (the store then writes the whole file): ordinary values, for comparison.

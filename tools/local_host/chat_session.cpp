@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "store/player_files.h"
+#include "admin/master_setup.h"
+#include "admin/operator_settings.h"
 #include "utf8_text.h"
 
 namespace yx::local_host {
@@ -18,30 +19,46 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-constexpr std::string_view kHelp =
+// What an answer code to a button press means on the chat platform.
+std::string AnswerMeaning(int32_t code) {
+  switch (code) {
+    case 0:
+      return "成功";
+    case 1:
+      return "操作失败";
+    case 2:
+      return "操作频繁";
+    case 3:
+      return "重复操作";
+    case 4:
+      return "没有权限";
+    case 5:
+      return "仅管理员可操作";
+    default:
+      return "平台未定义的回应码";
+  }
+}
+
+}  // namespace
+
+const char* const kHostCommandsHelp =
     "主机命令：\n"
     "  :as 名字          以这个名字发言（新名字就是新玩家，名字的身份在下次启动时不变）\n"
     "  :dm               切换到与机器人的单聊\n"
     "  :group            切换到群聊\n"
-    "  :master           让当前玩家成为主人（写入 主人ID.ini，再停用并启用插件）\n"
+    "  :master           让当前玩家成为主人（停用插件，写入 主人ID.ini，再启用）\n"
     "  :button 数据      按下消息按钮，例如 :button 领取补偿\n"
     "  :friend-add       当前玩家添加机器人为好友\n"
-    "  :settings         查看设置；:settings 编号 值 修改一项\n"
+    "  :settings         查看设置；:settings 编号 值 修改一项（停用插件，写入设置文件，再启用）\n"
+    "  :backup on|off    打开或关闭修仙自动备份（同样停用、写入、再启用）\n"
     "  :log              查看主机日志\n"
     "  :help             显示这段说明\n"
     "  :quit             退出\n"
-    "其他输入都作为当前玩家在当前聊天里发出的消息。";
-
-}  // namespace
+    "其他输入都作为当前玩家在当前聊天里发出的消息；输入 菜单 查看游戏命令。";
 
 ChatSession::ChatSession(PluginLibrary& plugin, PlayerBook& players, const std::string& dataFolder,
                          std::ostream& out)
-    : plugin_(plugin),
-      players_(players),
-      out_(out),
-      data_(IniStore::For(dataFolder)),
-      idleWorker_([this](const std::string& line) { OnLog(line); }),
-      settings_(data_, idleWorker_, [this](const std::string& line) { OnLog(line); }) {}
+    : plugin_(plugin), players_(players), out_(out), dataFolder_(dataFolder) {}
 
 std::string ChatSession::Prompt() const {
   return std::string(inGroup_ ? "[群聊 " : "[单聊 ") + name_ + "]> ";
@@ -49,7 +66,7 @@ std::string ChatSession::Prompt() const {
 
 void ChatSession::PrintGreeting() {
   out_ << "当前：" << name_ << "，" << (inGroup_ ? "群聊" : "单聊")
-       << "。输入 :help 查看主机命令。\n";
+       << "。输入 菜单 开始游戏，输入 :help 查看主机命令。\n";
 }
 
 bool ChatSession::SwitchPlayer(const std::string& name, bool& isNew) {
@@ -107,6 +124,8 @@ void ChatSession::HostCommand(const std::string& command, const std::string& arg
     plugin_.Event("FRIEND_ADD", "", openId_, "", "");
   } else if (command == ":settings") {
     Settings(argument);
+  } else if (command == ":backup") {
+    Backup(argument);
   } else if (command == ":log") {
     ShowLog();
   } else if (command == ":help") {
@@ -126,49 +145,92 @@ void ChatSession::SendChatMessage(const std::string& text) {
   }
 }
 
-void ChatSession::MakeMaster() {
-  {
-    Store store = data_.Open();
-    if (!store.Write(files::kMaster, "主人ID", "主人ID", openId_) || !store.Commit().ok) {
-      out_ << "无法写入 " << store.PathOf(files::kMaster) << "，主人没有改变。\n";
-      return;
-    }
-  }
-  // The plug-in reads the master's identifier when it is enabled.
+bool ChatSession::WhileDisabled(const std::function<bool()>& edit) {
   plugin_.Disable();
+  const bool done = edit();
   plugin_.Enable();
-  out_ << name_ << " 现在是主人（已写入 修仙设置/主人ID.ini，插件已停用并重新启用）。\n";
+  return done;
+}
+
+void ChatSession::MakeMaster() {
+  std::string why;
+  // The local players' ids are the host's own: one that has not spoken yet is still valid.
+  const bool done = WhileDisabled([&] {
+    const admin::MasterOutcome outcome = admin::SetMaster(dataFolder_, openId_, /*force=*/true);
+    why = outcome.message;
+    return outcome.ok;
+  });
+  if (!done) {
+    out_ << why << "主人没有改变。\n";
+    return;
+  }
+  out_ << name_ << " 现在是主人（已停用插件，写入 修仙设置/主人ID.ini，再启用）。\n";
+}
+
+void ChatSession::ShowSettings() {
+  const std::vector<admin::BoundShown> bounds = admin::ReadBounds(dataFolder_);
+  out_ << "设置：\n";
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    out_ << "  " << i + 1 << " " << bounds[i].label << " = " << bounds[i].value << "\n";
+  }
+  out_ << "  修仙自动备份：" << (admin::ReadBackupSwitch(dataFolder_) ? "开" : "关")
+       << "（:backup on|off 切换）\n"
+       << "修改一项：:settings 编号 值\n";
 }
 
 void ChatSession::Settings(const std::string& argument) {
   if (argument.empty()) {
-    const SettingsView view = settings_.Fill();
-    out_ << "设置：\n";
-    for (size_t i = 0; i < kSettingsEntries.size(); ++i) {
-      out_ << "  " << i + 1 << " " << kSettingsEntries[i].label << " = " << view.bounds[i] << "\n";
-    }
-    out_ << "  " << kBackupToggleText << "：" << (view.backupOn ? "开" : "关")
-         << "（在 Windows 的设置窗口中切换）\n"
-         << "修改一项：:settings 编号 值\n";
+    ShowSettings();
     return;
   }
+  const std::vector<admin::BoundShown> bounds = admin::ReadBounds(dataFolder_);
   const size_t space = argument.find(' ');
   const std::string number = argument.substr(0, space);
   const std::string value = space == std::string::npos ? "" : Trimmed(argument.substr(space + 1));
-  size_t index = 0;
-  for (size_t i = 0; i < kSettingsEntries.size(); ++i) {
-    if (number == std::to_string(i + 1)) index = i + 1;
-  }
-  if (index == 0) {
-    out_ << "用法：:settings 编号 值，编号是 1 到 " << kSettingsEntries.size() << "\n";
+  if (number.size() != 1 || number[0] < '1' ||
+      static_cast<size_t>(number[0] - '0') > bounds.size()) {
+    out_ << "用法：:settings 编号 值，编号是 1 到 " << bounds.size() << "\n";
     return;
   }
-  const SettingsEntry& entry = kSettingsEntries[index - 1];
-  if (settings_.SaveEntry(index - 1, value)) {
-    out_ << kSavedText << "：" << entry.label << " = " << value << "\n";
-  } else {
-    out_ << kSettingFailedText << "：" << entry.label << "\n";
+  const size_t index = static_cast<size_t>(number[0] - '1');
+  admin::BoundWrite write;
+  WhileDisabled([&] {
+    write = admin::WriteBound(dataFolder_, index, value);
+    return write.edit.ok;
+  });
+  if (!write.edit.ok) {
+    out_ << "设置失败：" << bounds[index].label << "（" << write.edit.why << "）\n";
+    return;
   }
+  // Saved as typed, as the settings window saves it; the warning says what the game will make
+  // of it.
+  for (const std::string& warning : write.warnings) {
+    out_ << "注意：" << warning
+         << "，修炼和开采的奖励不会在你想要的范围里（设置窗口也照样保存）。\n";
+  }
+  out_ << "设置成功：" << bounds[index].label << " = " << value << "（已停用插件，写入 "
+       << bounds[index].file << "，再启用）\n";
+}
+
+void ChatSession::Backup(const std::string& argument) {
+  if (argument != "on" && argument != "off") {
+    out_ << "用法：:backup on 或 :backup off\n";
+    return;
+  }
+  const bool on = argument == "on";
+  std::string why;
+  const bool done = WhileDisabled([&] {
+    const admin::HandEdit edit = admin::WriteBackupSwitch(dataFolder_, on);
+    why = edit.why;
+    return edit.ok;
+  });
+  if (!done) {
+    out_ << "无法切换修仙自动备份（" << why << "）\n";
+    return;
+  }
+  out_ << "修仙自动备份：" << (on ? "开" : "关")
+       << "（已停用插件，写入 修仙设置/修仙备份.ini，再启用"
+       << (on ? "；插件在 5 秒后开始第一次备份，结果见 :log" : "") << "）\n";
 }
 
 void ChatSession::ShowLog() {
@@ -180,7 +242,7 @@ void ChatSession::ShowLog() {
   for (const std::string& line : log_) out_ << "[日志] " << ForTerminal(line) << "\n";
 }
 
-void ChatSession::ShowHelp() { out_ << kHelp << "\n"; }
+void ChatSession::ShowHelp() { out_ << kHostCommandsHelp << "\n"; }
 
 std::string ChatSession::NameOf(const std::string& openId) const {
   return players_.NameOf(openId).value_or(openId);
@@ -223,7 +285,7 @@ void ChatSession::OnInteractionAnswer(const std::string& interactionId, int32_t 
   const auto presser = senderOf_.find(interactionId);
   out_ << "[按钮] " << kBotName << " 回应了 "
        << (presser == senderOf_.end() ? interactionId : presser->second) << " 的按钮：" << code
-       << "\n";
+       << "（" << AnswerMeaning(code) << "）\n";
 }
 
 }  // namespace yx::local_host

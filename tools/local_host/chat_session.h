@@ -4,25 +4,27 @@
 // and the player's name.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "console/backup_worker.h"
-#include "console/settings_panel.h"
 #include "host_functions.h"
 #include "player_book.h"
 #include "plugin_library.h"
-#include "store/store.h"
 
 namespace yx::local_host {
 
+// The host commands, one line each, for :help and the program's --help.
+extern const char* const kHostCommandsHelp;
+
 class ChatSession final : public HostEvents {
  public:
-  // `dataFolder` is the plug-in's data folder (its 插件数据/云岫问道录), read and written for
-  // :master and :settings.
+  // `dataFolder` is the plug-in's data folder (its 插件数据/云岫问道录). :master, :settings and
+  // :backup change its settings files as an operator does: the plug-in disabled, the file
+  // edited by hand, the plug-in enabled again, which reads them afresh.
   ChatSession(PluginLibrary& plugin, PlayerBook& players, const std::string& dataFolder,
               std::ostream& out);
 
@@ -33,7 +35,7 @@ class ChatSession final : public HostEvents {
   // Makes `name` the current player; false (nothing changes) for an unusable name. `isNew`
   // tells whether the name was seen for the first time.
   bool SwitchPlayer(const std::string& name, bool& isNew);
-  // One line on how to get help, for the start.
+  // What to type first, for the start.
   void PrintGreeting();
 
   void OnLog(const std::string& line) override;
@@ -50,6 +52,10 @@ class ChatSession final : public HostEvents {
   void SendChatMessage(const std::string& text);
   void MakeMaster();
   void Settings(const std::string& argument);
+  void ShowSettings();
+  void Backup(const std::string& argument);
+  // Disable, the edit, Enable; the edit's answer.
+  bool WhileDisabled(const std::function<bool()>& edit);
   void ShowLog();
   void ShowHelp();
   void PrintMessage(const std::string& header, const std::string& text);
@@ -58,7 +64,7 @@ class ChatSession final : public HostEvents {
   PluginLibrary& plugin_;
   PlayerBook& players_;
   std::ostream& out_;
-  IniStore& data_;
+  std::string dataFolder_;
 
   std::string name_;
   std::string openId_;
@@ -68,11 +74,6 @@ class ChatSession final : public HostEvents {
 
   std::mutex logMutex_;  // the backup worker logs from its own thread
   std::vector<std::string> log_;
-
-  // The panel needs a worker for its backup switch, which the terminal does not offer (the
-  // plug-in runs its own worker): this one is never started.
-  BackupWorker idleWorker_;
-  SettingsPanel settings_;
 };
 
 }  // namespace yx::local_host

@@ -1,10 +1,11 @@
 // The local chat host: plays the game in a terminal through the native plug-in's ten exports,
 // the way a chat-bot host does. Usage:
-//   local_host [--dir FOLDER] [--plugin FILE] [--script FILE]
+//   local_host [--dir FOLDER] [--plugin FILE] [--script FILE] [--help]
 // --dir      the host's folder (default ./local-host); the plug-in is copied there, so the
 //            game's data lands in FOLDER/插件数据/云岫问道录
 // --plugin   the native plug-in to load (default: the one built beside this program)
 // --script   play the lines of FILE instead of reading the terminal, printing the transcript
+// --help     the options and the host's ":" commands
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 
 #include "chat_session.h"
 #include "host_functions.h"
+#include "line_reader.h"
 #include "player_book.h"
 #include "plugin_library.h"
 #include "utf8_text.h"
@@ -21,14 +23,19 @@
 namespace {
 
 using yx::local_host::ChatSession;
+using yx::local_host::LineReader;
 using yx::local_host::PlayerBook;
 using yx::local_host::PluginLibrary;
 
 constexpr const char* kUsage =
-    "用法：local_host [--dir 文件夹] [--plugin 插件文件] [--script 脚本文件]\n";
+    "用法：./run [--dir 文件夹] [--plugin 插件文件] [--script 脚本文件] [--help]\n"
+    "  --dir     主机的文件夹（默认 ./local-host），游戏数据在其中的 插件数据/云岫问道录\n"
+    "  --plugin  要加载的原生插件（默认是这次构建的插件）\n"
+    "  --script  逐行播放这个文件并打印对话记录，而不读终端\n";
 constexpr const char* kFirstPlayer = "张三";
 
 struct Options {
+  bool help = false;
   std::string folder = "local-host";
   std::string plugin = YX_LOCAL_HOST_PLUGIN;
   std::optional<std::string> script;
@@ -38,6 +45,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      options.help = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[++i];
     if (flag == "--dir") {
@@ -53,17 +64,23 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// Plays lines until the end of the input or :quit. A script's lines are printed after the
-// prompt, so the output reads as the chat did.
-void Play(ChatSession& session, std::istream& in, bool echo) {
+// Plays a script's lines until its end or :quit, each printed after the prompt, so the output
+// reads as the chat did.
+void PlayScript(ChatSession& session, std::istream& in) {
   std::string line;
-  while (true) {
-    if (!echo) std::cout << session.Prompt() << std::flush;
-    if (!std::getline(in, line)) break;
-    if (echo) std::cout << session.Prompt() << yx::local_host::Printable(line) << "\n";
+  while (std::getline(in, line)) {
+    std::cout << session.Prompt() << yx::local_host::Printable(line) << "\n";
     if (!session.HandleLine(line)) return;
   }
-  if (!echo) std::cout << "\n";
+}
+
+// Plays what the person types until the end of the input or :quit.
+void PlayTerminal(ChatSession& session, const std::string& historyFile) {
+  LineReader reader(historyFile);
+  while (std::optional<std::string> line = reader.Read(session.Prompt())) {
+    if (!session.HandleLine(*line)) return;
+  }
+  std::cout << "\n";
 }
 
 }  // namespace
@@ -73,6 +90,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << kUsage;
     return 2;
+  }
+  if (options->help) {
+    std::cout << kUsage << "\n" << yx::local_host::kHostCommandsHelp << "\n";
+    return 0;
   }
   std::ifstream scriptFile;
   if (options->script) {
@@ -113,9 +134,9 @@ int main(int argc, char** argv) {
   session.PrintGreeting();
 
   if (options->script) {
-    Play(session, scriptFile, /*echo=*/true);
+    PlayScript(session, scriptFile);
   } else {
-    Play(session, std::cin, /*echo=*/false);
+    PlayTerminal(session, (folder / "本地主机历史.txt").string());
   }
 
   plugin->Disable();

@@ -25,4 +25,6 @@ void WriteText(OutputStream stream, std::string_view utf8) {
   }
 }
 
+std::string PathForPeople(std::string_view path) { return std::string(path); }
+
 }  // namespace yx::platform

@@ -46,4 +46,12 @@ void WriteText(OutputStream stream, std::string_view utf8) {
   }
 }
 
+std::string PathForPeople(std::string_view path) {
+  std::string shown(path);
+  for (char& c : shown) {
+    if (c == '/') c = '\\';
+  }
+  return shown;
+}
+
 }  // namespace yx::platform

@@ -103,7 +103,7 @@ class AdminExeTest : public ::testing::Test {
 TEST_F(AdminExeTest, ListsThePlayersOfAChineseNamedFolder) {
   ExeRun run = RunAdminExe({"ids", Data()});
   EXPECT_EQ(run.status, 0u) << run.error;
-  EXPECT_EQ(run.out, "玩家ID\t境界\t修为\tUserOpenId\n1\t无\t100\t开放号ABC\n");
+  EXPECT_EQ(run.out, "玩家ID  境界  修为  UserOpenId\n1       无    100   开放号ABC\n");
 }
 
 TEST_F(AdminExeTest, ChecksAChineseNamedFolder) {
