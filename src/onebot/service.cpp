@@ -169,7 +169,10 @@ std::chrono::milliseconds Service::ReserveSend(const std::string& botId) {
 void Service::OnFrame(const std::shared_ptr<Connection>& connection, std::string frame) {
   IncomingFrame incoming = ReadIncomingFrame(frame);
   if (auto* bad = std::get_if<BadInput>(&incoming)) {
-    log_.Line(connection->name() + ": skipped " + bad->reason + ": " + ServiceLog::Excerpt(frame));
+    // The frame's first bytes may be a player's words: shown only when verbose.
+    log_.Line(connection->name() + ": skipped " + bad->reason + " (" +
+              std::to_string(frame.size()) + " bytes)" +
+              (log_.verbose() ? ": " + ServiceLog::Excerpt(frame) : ""));
     return;
   }
   if (auto* answer = std::get_if<ApiAnswer>(&incoming)) {
