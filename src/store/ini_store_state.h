@@ -112,7 +112,7 @@ struct IniStore::Impl {
 
   // Takes the folder's lock across processes (the journal, opened and locked) and brings the
   // cache up to date: the first use replays what a crash left in the journal; later ones
-  // apply what other processes saved since. Before and after every command.
+  // apply what other processes saved since. At the start of every command and folder lock.
   void Begin();
   void End() { journal.Close(); }
   // Replays what a crash left in the journal, once, before the first command. False while

@@ -166,8 +166,9 @@ class IniStore {
   // Holds the lock without a transaction, e.g. to copy the whole folder between commands;
   // checkpoints first, so that the folder's files alone hold every saved command.
   FolderLock LockFolder();
-  // Syncs the files written in place and empties the journal (at Disable and Uninit); false
-  // when a file could not be written or synced, in which case the journal is kept.
+  // Does every record's writes again, syncs the files and empties the journal (at Disable and
+  // Uninit); false when a file could not be written or synced, in which case the journal is
+  // kept.
   bool Checkpoint();
 
   const std::string& folder() const { return folder_; }  // ends in "/"
