@@ -476,7 +476,9 @@ bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
 }
 
 bool IniStore::Impl::Checkpoint() {
-  if (!recovered || !journal.open() || !WriteUnsaved()) return false;
+  if (!recovered) return false;
+  if (!journal.open()) return unsavedFiles.empty();  // no folder yet, so nothing saved in it
+  if (!WriteUnsaved()) return false;
   std::optional<std::vector<JournalRecord>> records = ReadRecords();
   if (!records) return false;
   if (records->empty()) return true;
