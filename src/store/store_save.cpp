@@ -120,14 +120,15 @@ bool IniStore::Impl::Append(const std::string& record) {
   // A journal that is still empty gets its header with its first record.
   const std::string header =
       *size < kJournalHeaderBytes ? EncodeJournalHeader({generation, 0}) : std::string();
-  const uint64_t at = header.empty() ? *size : 0;
-  if (!Step("journal", kJournalName) || !journal.WriteAt(at, header + record) || !journal.Sync()) {
+  const uint64_t at = header.empty() ? *size : header.size();
+  if (!Step("journal", kJournalName) || (!header.empty() && !journal.WriteAt(0, header)) ||
+      !journal.WriteAt(at, record) || !journal.Sync()) {
     // The write may have left part of the record behind; cut it off so that later records
     // are not hidden behind it.
     if (journal.Truncate(*size)) journal.Sync();
     return false;
   }
-  journalEnd = at + header.size() + record.size();
+  journalEnd = at + record.size();
   return true;
 }
 
