@@ -178,6 +178,9 @@ struct IniStore::Impl {
                  const std::vector<IniChange>& changes, const std::string& temporary);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
+  // Another process wrote the file whole, this process's changes with it: read it again.
+  void Superseded(const std::string& name, CachedFile& entry);
+  void LogCaughtUp(const std::string& name);
   // Writes every lagging file whole; whether none is left.
   bool WriteUnsaved();
 };

@@ -217,9 +217,7 @@ void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
     entry.unsaved.Clear();
     entry.pendingTemporary.clear();
   });
-  for (const std::string& name : unsavedFiles) {
-    Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
-  }
+  for (const std::string& name : unsavedFiles) LogCaughtUp(name);
   unsavedFiles.clear();
   chained.clear();
 }
@@ -232,17 +230,20 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
       case JournalEntry::Kind::kInPlace:
         chained.insert(written.file);
         if (entry == nullptr) break;
-        if (entry->stamp && entry->file.ApplyWritten(written.patches, written.tail)) {
+        // A lagging file's cache holds what the file lacks; the writes go on top of it.
+        if ((entry->stamp || entry->lagging) &&
+            entry->file.ApplyWritten(written.patches, written.tail)) {
           entry->stamp = platform::StatFile(path);
         } else {
-          IniFileCache::Forget(*entry);
+          Superseded(written.file, *entry);
         }
         break;
       case JournalEntry::Kind::kWhole: {
         chained.erase(written.file);
+        // The new bytes hold every change this process made to the file too.
         const std::string temporary = PathOf(written.temporary);
         if (!platform::FileExists(temporary) || platform::MoveTemporaryOver(temporary, path)) {
-          if (entry != nullptr) IniFileCache::Forget(*entry);
+          if (entry != nullptr) Superseded(written.file, *entry);
           break;
         }
         // Its writer could not put it in place either (the file is held open): this process
@@ -252,22 +253,28 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
         std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
         CachedFile& held = cache.Entry(path);
         if (!parsed) {
-          IniFileCache::Forget(held);
+          Superseded(written.file, held);
           break;
         }
         held.file = std::move(*parsed);
         held.stamp = platform::StatFile(path);
         held.exists = held.stamp.has_value();
         held.unsaved.Clear();
+        held.pendingTemporary.clear();
         Lagging(written.file, held);
         break;
       }
       case JournalEntry::Kind::kBase:
         chained.erase(written.file);
-        if (entry != nullptr) IniFileCache::Forget(*entry);
+        if (entry != nullptr && !entry->lagging) IniFileCache::Forget(*entry);
         break;
     }
   }
+}
+
+void IniStore::Impl::Superseded(const std::string& name, CachedFile& entry) {
+  IniFileCache::Forget(entry);
+  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
 }
 
 CommitResult IniStore::Impl::Save(Store::Pending& pending) {
@@ -411,9 +418,11 @@ void IniStore::Impl::Lagging(const std::string& name, CachedFile& entry) {
 
 void IniStore::Impl::CaughtUp(const std::string& name, CachedFile& entry) {
   IniFileCache::Written(PathOf(name), entry);
-  if (unsavedFiles.erase(name) != 0) {
-    Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
-  }
+  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
+}
+
+void IniStore::Impl::LogCaughtUp(const std::string& name) {
+  Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
 }
 
 bool IniStore::Impl::WriteUnsaved() {
@@ -437,7 +446,9 @@ bool IniStore::Impl::WriteUnsaved() {
       chained.erase(name);
       entry->pendingTemporary = std::move(*temporary);
     }
-    if (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path)) {
+    // Gone: another process put it in place when it took this one's record.
+    if (!platform::FileExists(entry->pendingTemporary) ||
+        (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path))) {
       CaughtUp(name, *entry);
     }
   }
