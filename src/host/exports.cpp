@@ -64,7 +64,12 @@ YX_EXPORT int32_t YX_HOST_CALL Init(char* nameBuffer, char* descriptionBuffer,
 
 YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
-    yx::SetMasterOpenId(TheFolderSession().Begin(yx::DataRoot()).masterOpenId);
+    const yx::FolderStart start = TheFolderSession().Begin(yx::DataRoot());
+    if (!start.held) {
+      LogToHost("云岫问道录：无法占用 " + yx::InUseLockPath(yx::DataRoot()) +
+                "，恢复（restore）看不出插件正在使用这个数据目录；请检查文件夹的权限");
+    }
+    yx::SetMasterOpenId(start.masterOpenId);
   } catch (...) {
   }
   return 1;

@@ -9,6 +9,7 @@ FolderStart FolderSession::Begin(const std::string& dataFolder) {
   FolderStart start;
   start.held = hold_.Hold(dataFolder);
   IniStore& store = IniStore::For(dataFolder);
+  store.SetLog(log_);
   start.prepared = PrepareDataFolder(store);
   backup_.StartIfSwitchedOn(store);
   start.masterOpenId = ReadMasterOpenId(store);

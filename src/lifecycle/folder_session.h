@@ -1,8 +1,9 @@
 // The life of one data folder in a running front door: the plug-in from Enable to Disable,
 // the OneBot service from start-up to shut-down. Begin holds the folder's in-use lock (before
 // the store's first use, which replays what a crash left in the journal, so that no restore
-// can move the folder from under the replay), prepares the folder, starts the hourly backup
-// when its switch is on and reads the master's identifier. End stops the backup and empties
+// can move the folder from under the replay), sends the store's reports to the door's log,
+// prepares the folder, starts the hourly backup when its switch is on and reads the master's
+// identifier. End stops the backup and empties
 // the journal into synced files, so the folder alone holds every saved command, and lets the
 // lock go.
 //
@@ -25,8 +26,8 @@ struct FolderStart {
 
 class FolderSession {
  public:
-  // `log` receives the backup worker's lines.
-  explicit FolderSession(LogFunction log) : backup_(std::move(log)) {}
+  // `log` receives the backup worker's and the store's lines.
+  explicit FolderSession(LogFunction log) : log_(log), backup_(std::move(log)) {}
 
   FolderStart Begin(const std::string& dataFolder);
   // Nothing happens to a folder that was never begun, but the hold and the worker stop.
@@ -36,6 +37,7 @@ class FolderSession {
   BackupWorker& backup() { return backup_; }
 
  private:
+  LogFunction log_;
   BackupWorker backup_;
   FolderHold hold_;
 };

@@ -46,9 +46,9 @@ bool Service::Start() {
   const FolderStart start = session_.Begin(dataFolder_);
   started_ = true;
   if (!start.held) {
-    log_.Line("the data folder " + dataFolder_ +
-              " is in use by another program (the plug-in or another yunxiu-onebot); stop it "
-              "first");
+    log_.Line("cannot hold the in-use lock " + InUseLockPath(dataFolder_) +
+              ", which keeps yunxiu-admin restore from replacing the folder while it is served; "
+              "check the folder's permissions");
     return false;
   }
   if (!start.prepared) {

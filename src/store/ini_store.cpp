@@ -1,4 +1,5 @@
 #include <map>
+#include <utility>
 
 #include "store/ini_store_state.h"
 
@@ -34,15 +35,31 @@ IniStore& IniStore::For(const std::string& dataFolder) {
 
 Store IniStore::Open() { return Store(*this); }
 
-std::unique_lock<std::mutex> IniStore::LockFolder() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (impl_->EnsureRecovered()) impl_->Checkpoint();
-  return lock;
+FolderLock::FolderLock(IniStore& owner) : owner_(&owner), lock_(owner.mutex_) {
+  owner.impl_->Begin();
+  if (owner.impl_->EnsureRecovered()) owner.impl_->Checkpoint();
 }
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)) {}
+
+FolderLock::~FolderLock() {
+  if (owner_ != nullptr && lock_.owns_lock()) owner_->impl_->End();
+}
+
+FolderLock IniStore::LockFolder() { return FolderLock(*this); }
 
 bool IniStore::Checkpoint() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return impl_->EnsureRecovered() && impl_->Checkpoint();
+  impl_->Begin();
+  const bool done = impl_->EnsureRecovered() && impl_->Checkpoint();
+  impl_->End();
+  return done;
+}
+
+void IniStore::SetLog(std::function<void(const std::string& line)> log) {
+  std::lock_guard<std::mutex> guard(impl_->hooksMutex);
+  impl_->log = std::move(log);
 }
 
 void IniStore::SetClock(std::shared_ptr<Clock> clock) {

@@ -7,6 +7,7 @@
 #include "console/backup_manifest.h"
 #include "console/console_fixture.h"
 #include "console/folder_in_use.h"
+#include "store/journal.h"
 
 namespace yx::test {
 namespace {
@@ -35,13 +36,18 @@ class FolderRestoreTest : public ConsoleTest {
   std::string Points() { return Get(files::kCultivation, files::kCultivationSection, "1"); }
 };
 
-TEST_F(FolderRestoreTest, RefusedWhileThePluginHoldsTheFolderAndDoneWhenFree) {
+// Two plug-ins (two hosts) may hold one folder at once; it stays refused until both let go.
+TEST_F(FolderRestoreTest, RefusedWhileAnyPluginHoldsTheFolderAndDoneWhenFree) {
   FolderHold plugin;
+  FolderHold second;
   ASSERT_TRUE(plugin.Hold(store_.folder()));
+  ASSERT_TRUE(second.Hold(store_.folder()));
   admin::RestoreOutcome refused = Restore();
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.message, "插件正在使用 " + temp_.PathOf("插件数据/云岫问道录") +
                                  "（已启用），没有恢复。请先在宿主里停用插件（Disable），再恢复");
+  second.Release();
+  EXPECT_FALSE(Restore().ok) << "the first still holds it";
   EXPECT_EQ(Points(), "999");
 
   plugin.Release();
@@ -98,7 +104,8 @@ TEST_F(FolderRestoreTest, ListsTheHoursOfADateFolder) {
 
 // Records the old folder's journal still held belong to the state given up; they stay with it.
 TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
-  temp_.WriteFile(Data("store.journal"), "records");
+  const std::string records = EncodeJournalHeader({}) + "records";
+  temp_.WriteFile(Data("store.journal"), records);
   admin::RestoreOutcome done = Restore();
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_NE(
@@ -106,8 +113,9 @@ TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
                         temp_.PathOf(kAside) + " 里，不会加到恢复的数据上。\n"),
       std::string::npos)
       << done.message;
-  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), "records");
-  EXPECT_EQ(temp_.ReadFile(Data("store.journal")), "") << "the backup's, empty";
+  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), records);
+  EXPECT_EQ(temp_.ReadFile(Data("store.journal"))->size(), kJournalHeaderBytes)
+      << "the backup's, empty";
 }
 
 // Each refusal leaves the data folder as it was.

@@ -1,8 +1,10 @@
 // Commands that change several files, stopped by a crash at every step of their commit in
-// turn (before and after the journal's sync, between the files, between a temporary and its
-// rename, in the checkpoint) and then reopened as a restarted plug-in would: the folder holds
-// exactly the state before the command or the state after it, and the state after it from the
-// journal's sync on, when the command counts as saved.
+// turn (the temporaries before the journal, before and after the journal's sync, between the
+// files, between a temporary and its rename, in the checkpoint's redo) and then reopened as a
+// restarted plug-in would: the folder holds exactly the state before the command or the state
+// after it, and the state after it from the journal's sync on, when the command counts as
+// saved. The sect approval patches a line just before the tail it rewrites in the same file
+// (宗门申请.ini); the quit removes lines from several sect files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "cultivation/practice_and_mining.h"
+#include "routing/sect_folder_seed.h"
 #include "sect/sect_creation.h"
+#include "sect/sect_membership.h"
 #include "social/treasure_draws.h"
 #include "store/clock.h"
 #include "store/journal.h"
@@ -39,6 +43,8 @@ const CommandCase kCommands[] = {
     {"a ten-draw", [](Store& s) { return DrawTreasure(s, "1", "", 10); }},
     {"a sect founding", [](Store& s) { return CreateSect(s, "1", ""); }},
     {"a practice", [](Store& s) { return Practice(s, "1", ""); }},
+    {"a sect approval", [](Store& s) { return ApproveSectApplicant(s, "2", "3", ""); }},
+    {"a sect quit", [](Store& s) { return ConfirmLeaveSect(s, "5", ""); }},
 };
 
 std::map<std::string, std::string> DataFiles(const test::TempDir& dir) {
@@ -69,16 +75,7 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
   for (const CommandCase& command : kCommands) {
     SCOPED_TRACE(command.name);
     test::TempDir seed;
-    {
-      IniStore store(seed.path());
-      seed.MakeDirectory("修仙宗门");
-      Store s = store.Open();
-      ASSERT_EQ(RegisterPlayer(s, "open-1"), Registration::kRegistered);
-      ASSERT_TRUE(s.Write("玩家灵石.ini", "灵石", "1", "1000000"));
-      ASSERT_TRUE(s.Write("玩家修为.ini", "修为", "1", "1000"));
-      ASSERT_TRUE(s.Commit().ok);
-    }
-    ASSERT_TRUE(IniStore(seed.path()).Checkpoint());
+    SeedSectFolder(seed);
     const auto before = DataFiles(seed);
 
     // A run without a crash gives the state after and the steps to stop at.

@@ -202,7 +202,7 @@ async def friend_add_heartbeat_and_failed_answers():
         service.remove()
 
 
-async def pacing_and_a_folder_in_use():
+async def pacing_and_two_services_on_one_folder():
     service = start("--send-interval", "400")
     try:
         async with reverse(service, BOT) as ws:
@@ -215,15 +215,22 @@ async def pacing_and_a_folder_in_use():
                 await bot.call()
                 times.append(loop.time())
             assert times[1] - times[0] > 0.3 and times[2] - times[1] > 0.3, times
-        # A second service on the same data folder is refused: it is in use.
+        # A second service (or the plug-in) may serve the same folder: the two take the store's
+        # lock in turn and number their players from one counter.
         second = Service(["--listen", "127.0.0.1:0"], folder=service.folder)
-        assert second.process.wait(20) == 1
-        assert "is in use by another program" in second.log(), second.log()
-        second.log_file.close()
+        try:
+            second.listening()
+            async with reverse(service, BOT) as one, reverse(second, BOT) as two:
+                assert "ID：4\n" in await Bot(one, BOT).play(group_event(BOT, 1201, 9301, "修炼"))
+                assert "ID：5\n" in await Bot(two, BOT).play(group_event(BOT, 1202, 9301, "修炼"))
+                assert "ID：6\n" in await Bot(one, BOT).play(group_event(BOT, 1203, 9301, "修炼"))
+            assert second.stop() == 0
+        finally:
+            second.log_file.close()
     finally:
         service.remove()
 
 
 run(group_and_private_in_both_formats, player_text_comes_back_as_text, access_token,
     two_bots_and_a_repeated_event, bad_frames_are_skipped, friend_add_heartbeat_and_failed_answers,
-    pacing_and_a_folder_in_use)
+    pacing_and_two_services_on_one_folder)

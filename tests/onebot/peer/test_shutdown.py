@@ -1,5 +1,5 @@
 """SIGTERM while commands are under way: every command the peer got a reply to is in the data
-folder, every connection gets a close frame, the journal is empty and the exit status is 0."""
+folder, every connection gets a close frame, the journal holds no records and the exit status is 0."""
 
 import asyncio
 import os
@@ -45,7 +45,8 @@ async def sigterm_mid_load():
             player = re.search(r"ID：(\d+)\n", text).group(1)
             points = re.search(r"┃修为：(\d+)\n", text).group(1)
             assert ini_value(os.path.join(folder, "玩家修为.ini"), "修为", player) == points, text
-        assert os.path.getsize(os.path.join(folder, "store.journal")) == 0
+        # Nothing but the journal's 20-byte header: every record is in the files.
+        assert os.path.getsize(os.path.join(folder, "store.journal")) <= 20
         log = service.log()
         assert "stopping on SIGTERM" in log and "yunxiu-onebot stopped" in log, log
     finally:

@@ -1,6 +1,7 @@
 // The local chat host's :settings writes a settings file as an operator does with the plug-in
-// disabled, even while another plug-in's command holds the data folder's lock (this test's
-// store stands for it), and the game then draws from the new bounds. Neither write is lost.
+// disabled, and the game then draws from the new bounds. The host starts while another
+// process's command (this test's store stands for it) holds the data folder's lock: the
+// plug-in in the host waits for it at its first use of the folder, and neither write is lost.
 // (The command changes another file: a hand edit of a file that a running command has read
 // and then changes is not merged into the command's change.)
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "platform/platform.h"
 #include "store/player_files.h"
@@ -17,13 +19,18 @@
 namespace yx::test {
 namespace {
 
-// Plays `lines` through the local host in `folder`; its transcript.
-std::string PlayScript(const TempDir& temp, const std::string& lines) {
+// The local host playing `lines` in `folder`, started and left running; its transcript is
+// read from the pipe.
+using HostPipe = std::unique_ptr<FILE, int (*)(FILE*)>;
+HostPipe StartScript(const TempDir& temp, const std::string& lines) {
   const std::string script = temp.PathOf("script.txt");
   std::ofstream(script, std::ios::binary) << lines;
   const std::string command = std::string("'") + YX_LOCAL_HOST + "' --dir '" + temp.PathOf("host") +
                               "' --script '" + script + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  return HostPipe(popen(command.c_str(), "r"), pclose);
+}
+
+std::string Transcript(HostPipe pipe) {
   std::string transcript;
   char buffer[4096];
   while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
@@ -38,17 +45,21 @@ TEST(LocalHostSettings, WritesAsAnOperatorWhileACommandHoldsTheLock) {
   temp.WriteFile("host/插件数据/云岫问道录/修仙设置/获得灵石.ini",
                  platform::Utf8ToGbk("[获得灵石]\r\n下限=2500\r\n上限=5000\r\n"));
   IniStore other(data);
-  Store command = other.Open();  // held until the end of the script
-  ASSERT_TRUE(command.Write(files::kStones, files::kStonesSection, "1", "9000"));
+  std::optional<Store> command(other.Open());  // holds the lock while the host starts
+  ASSERT_TRUE(command->Write(files::kStones, files::kStonesSection, "7", "9000"));
 
-  const std::string transcript = PlayScript(temp,
-                                            ":settings 1 3000\n"
-                                            ":settings 2 3000\n"
-                                            ":settings 3 abc\n"
-                                            ":settings 1 4000\n"
-                                            ":settings 1 3000\n"
-                                            "修炼\n"
-                                            ":settings\n");
+  HostPipe host = StartScript(temp,
+                              ":settings 1 3000\n"
+                              ":settings 2 3000\n"
+                              ":settings 3 abc\n"
+                              ":settings 1 4000\n"
+                              ":settings 1 3000\n"
+                              "修炼\n"
+                              ":settings\n");
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(command->Commit().ok);
+  command.reset();  // the host goes on from here
+  const std::string transcript = Transcript(std::move(host));
   for (const char* expected : {
            "设置成功：获得修为下限 = 3000（已停用插件，写入 修仙设置/获得修为.ini，再启用）\n",
            "注意：获得灵石下限“abc”不是整数，修炼和开采的奖励不会在你想要的范围里（设置窗口也"
@@ -61,12 +72,11 @@ TEST(LocalHostSettings, WritesAsAnOperatorWhileACommandHoldsTheLock) {
     EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
   }
 
-  ASSERT_TRUE(command.Commit().ok);
   EXPECT_EQ(temp.ReadFile("host/插件数据/云岫问道录/修仙设置/获得灵石.ini"),
             platform::Utf8ToGbk("[获得灵石]\r\n下限=abc\r\n上限=5000\r\n"));
   EXPECT_EQ(temp.ReadFile("host/插件数据/云岫问道录/修仙设置/获得修为.ini"),
             platform::Utf8ToGbk("[获得修为]\r\n下限=3000\r\n上限=3000\r\n"));
-  EXPECT_EQ(IniStore(data).Open().Read(files::kStones, files::kStonesSection, "1"), "9000")
+  EXPECT_EQ(IniStore(data).Open().Read(files::kStones, files::kStonesSection, "7"), "9000")
       << "the command's change stands beside the hand edits";
 }
 
