@@ -19,6 +19,7 @@
 #include "store/journal.h"
 #include "store/store.h"
 #include "store/tagged_index.h"
+#include "store/text_memo.h"
 
 namespace yx {
 
@@ -116,7 +117,7 @@ struct IniStore::Impl {
   bool recovered = false;
   std::set<std::string> unsavedFiles;  // relative names whose entries hold unsaved changes
   std::set<std::string> syncFiles;     // relative names written in place since the checkpoint
-  std::unordered_map<std::string, std::string> gbkNames;  // section and key names, UTF-8 to GBK
+  TextMemo gbkNames{1024};             // section and key names, UTF-8 to GBK
 
   // Test hooks; their own mutex so that a test may set them while no command runs.
   std::mutex hooksMutex;
