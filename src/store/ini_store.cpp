@@ -34,10 +34,13 @@ IniStore& IniStore::For(const std::string& dataFolder) {
 
 Store IniStore::Open() { return Store(*this); }
 
-std::unique_lock<std::mutex> IniStore::LockFolder() {
-  std::unique_lock<std::mutex> lock(mutex_);
+std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
+    const std::function<std::vector<std::string>()>& list) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (impl_->EnsureRecovered()) impl_->Checkpoint();
-  return lock;
+  auto snapshot = std::make_shared<FolderSnapshot>(folder_, list());
+  impl_->snapshot = snapshot;
+  return snapshot;
 }
 
 bool IniStore::Checkpoint() {

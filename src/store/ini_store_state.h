@@ -117,7 +117,9 @@ struct IniStore::Impl {
   bool recovered = false;
   std::set<std::string> unsavedFiles;  // relative names whose entries hold unsaved changes
   std::set<std::string> syncFiles;     // relative names written in place since the checkpoint
-  TextMemo gbkNames{1024};             // section and key names, UTF-8 to GBK
+  TextMemo gbkNames{1024};
+  std::weak_ptr<FolderSnapshot> snapshot;  // the latest, while its reader holds it             //
+                                           // section and key names, UTF-8 to GBK
 
   // Test hooks; their own mutex so that a test may set them while no command runs.
   std::mutex hooksMutex;
@@ -140,6 +142,8 @@ struct IniStore::Impl {
   // at the next commit or checkpoint that can.
   void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
                  const std::vector<IniChange>& changes, bool inPlace);
+  // Hands a running snapshot the file's bytes before they change.
+  void KeepForSnapshot(const std::string& name, const CachedFile& entry);
   // Puts back the tails a replayed journal holds for the file where they still fit it;
   // whether any did.
   static bool RestoreTails(CachedFile& entry, const std::vector<const JournalTail*>& tails);

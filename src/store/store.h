@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "store/clock.h"
 #include "store/random.h"
@@ -35,6 +37,30 @@ namespace yx {
 
 class IniStore;
 struct PendingFile;
+
+// The folder's files as they were at one moment between two commands (IniStore::Snapshot), read
+// afterwards while commands go on: a command about to write a file the snapshot has not taken
+// yet first hands it the bytes that file held at that moment, so a reader sees that moment
+// whatever was written since. Thread-safe.
+class FolderSnapshot {
+ public:
+  FolderSnapshot(std::string folder, const std::vector<std::string>& files);
+  // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
+  // moment; nullopt when it cannot be read. Each file is taken once.
+  std::optional<std::string> Take(const std::string& file);
+  // For the store: `file` is about to change; `bytes` are what it holds until then.
+  void Keep(const std::string& file, const std::string& bytes);
+
+ private:
+  enum class State { kOnDisk, kKept, kTaken };
+  struct Entry {
+    State state = State::kOnDisk;
+    std::string kept;
+  };
+  const std::string folder_;  // ends in "/"
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> files_;
+};
 
 // Outcome of Store::Commit().
 struct CommitResult {
@@ -143,9 +169,11 @@ class IniStore {
   // Starts a transaction: blocks until the folder's lock is free. Opening a second Store on
   // a thread that already holds one would wait for ever; it throws std::logic_error instead.
   Store Open();
-  // Holds the lock without a transaction, e.g. to copy the whole folder between commands;
-  // checkpoints first, so that the folder's files alone hold every saved command.
-  std::unique_lock<std::mutex> LockFolder();
+  // A picture of the folder at one moment between commands, without holding the lock while it
+  // is read: under the lock it checkpoints, so that the files alone hold every saved command,
+  // calls `list` for the relative names of the files to keep, and returns. The files are then
+  // read through the snapshot, each as it was at that moment, until the snapshot ends.
+  std::shared_ptr<FolderSnapshot> Snapshot(const std::function<std::vector<std::string>()>& list);
   // Syncs the files written in place and empties the journal (at Disable and Uninit); false
   // when a file could not be written or synced, in which case the journal is kept.
   bool Checkpoint();

@@ -172,6 +172,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
 void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
                                const std::vector<IniChange>& changes, bool inPlace) {
   const std::string path = PathOf(name);
+  KeepForSnapshot(name, entry);
   bool written = false;
   if (inPlace) {
     std::vector<platform::FilePatch> patches;
@@ -211,6 +212,12 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
   Step("written", name);
 }
 
+void IniStore::Impl::KeepForSnapshot(const std::string& name, const CachedFile& entry) {
+  if (std::shared_ptr<FolderSnapshot> running = snapshot.lock()) {
+    if (entry.exists) running->Keep(name, entry.file.bytes());
+  }
+}
+
 bool IniStore::Impl::RestoreTails(CachedFile& entry, const std::vector<const JournalTail*>& tails) {
   if (tails.empty()) return false;
   std::string bytes = entry.file.bytes();
@@ -242,6 +249,7 @@ bool IniStore::Impl::WriteUnsaved() {
   for (const std::string& name : names) {
     CachedFile* entry = cache.Load(PathOf(name));
     if (entry == nullptr) continue;
+    KeepForSnapshot(name, *entry);
     std::optional<std::string> temporary;
     if (Step("temporary", name)) {
       temporary = platform::WriteTemporary(PathOf(name), entry->file.bytes());
