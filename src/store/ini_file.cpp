@@ -5,44 +5,11 @@
 #include <utility>
 
 #include "store/gbk_bytes.h"
+#include "store/ini_lines.h"
 
 namespace yx {
 
-namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string_view FirstNonBlank(std::string_view line) {
-  size_t pos = 0;
-  while (pos < line.size() && gbk::IsBlank(line[pos])) ++pos;
-  return line.substr(pos);
-}
-
-bool IsHeader(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line);
-  return !rest.empty() && rest.front() == '[';
-}
-
-// The trimmed name of a header line.
-std::string_view HeaderName(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line).substr(1);
-  size_t close = gbk::FindChar(rest, ']');
-  if (close != std::string_view::npos) rest = rest.substr(0, close);
-  return gbk::TrimBlanks(rest);
-}
-
-// The position of the "=" of a key line, or npos for headers, comments and other lines.
-size_t EqualsOf(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line);
-  if (rest.empty() || rest.front() == '[' || rest.front() == ';') return std::string_view::npos;
-  return gbk::FindChar(line, '=');
-}
-
-std::string_view KeyOfLine(std::string_view line, size_t equals) {
-  return gbk::TrimBlanks(line.substr(0, equals));
-}
-
-}  // namespace
+using namespace ini_lines;
 
 std::string_view IniFile::ValueOfText(std::string_view afterEquals) {
   std::string_view value = gbk::TrimBlanks(afterEquals);
@@ -110,11 +77,13 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
     const std::string_view name = HeaderName(text);
     if (FindSection(name)) {
       lines_.back().shadowed = 1;
+      ++shadowedHeaders_;
     } else {
       sectionIndex_.Insert(TaggedIndex::TagOf(gbk::FoldedHash(name)), section);
     }
     return;
   }
+  if (IsDeadLine(text)) deadBytes_ += length + EndLength(lines_.back());
   if (sections_.empty()) return;  // before the first header: kept, never matched
   Section& section = sections_.back();
   section.end = index + 1;
@@ -215,175 +184,6 @@ void IniFile::ForEachSection(
   }
 }
 
-uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
-                                uint32_t before) const {
-  for (uint32_t i = sections_[section].end - 1; i > sections_[section].header; --i) {
-    if (!removedAt.empty() && removedAt[i] < before) continue;
-    if (EqualsOf(TextOf(lines_[i])) != std::string_view::npos) return i;
-  }
-  return sections_[section].header;
-}
-
-// Planning needs the line-level helpers above, so it lives in this file too.
-IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
-                      const std::vector<uint32_t>* lines) const {
-  std::vector<ValueEdit> edits;
-  // New keys of existing sections by section, and new sections in the order they appear.
-  std::unordered_map<uint32_t, NewKeys> intoExisting;
-  std::vector<NewKeys> newSections;
-  std::unordered_map<std::string, size_t> newSectionByName;
-
-  // Changes of many keys name the same section one after another.
-  const std::string* lastSection = nullptr;
-  std::optional<uint32_t> s;
-  for (uint32_t order = 0; order < changes.size(); ++order) {
-    const IniChange& change = changes[order];
-    if (lastSection == nullptr || *lastSection != change.section) {
-      s = FindSection(change.section);
-      lastSection = &change.section;
-    }
-    if (!s) {
-      auto [found, added] =
-          newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
-      if (added) newSections.push_back(NewKeys{&change.section, {}, order});
-      if (change.value) newSections[found->second].keys.push_back(&change);
-      continue;
-    }
-    const uint32_t hint = lines != nullptr ? (*lines)[order] : kNoLine;
-    const std::optional<uint32_t> line =
-        KeyLineIs(*s, hint, change.key) ? std::optional<uint32_t>(hint) : FindKey(*s, change.key);
-    if (!line) {
-      if (change.value) {
-        NewKeys& added = intoExisting[*s];
-        if (added.keys.empty()) added.firstOrder = order;
-        added.keys.push_back(&change);
-      }
-      continue;
-    }
-    const Line& target = lines_[*line];
-    if (!change.value) {
-      edits.push_back(ValueEdit{*line, nullptr, false, order});
-      continue;
-    }
-    const std::string_view text = TextOf(target);
-    const std::string_view old = text.substr(EqualsOf(text) + 1);
-    if (old == *change.value && target.end != kEndNone) continue;
-    edits.push_back(ValueEdit{*line, &*change.value,
-                              old.size() == change.value->size() && target.end != kEndNone, order});
-  }
-  if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
-
-  auto byLine = [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; };
-  if (!std::is_sorted(edits.begin(), edits.end(), byLine)) {
-    std::sort(edits.begin(), edits.end(), byLine);
-  }
-  // When each removed line goes, by the order of its change: new keys follow the last key line
-  // left when the first of them is made.
-  std::vector<uint32_t> removedAt;
-  for (const ValueEdit& edit : edits) {
-    if (edit.value == nullptr) {
-      if (removedAt.empty()) removedAt.assign(lines_.size(), kNever);
-      removedAt[edit.line] = edit.order;
-    }
-  }
-  std::unordered_map<uint32_t, const NewKeys*> insertAfter;
-  for (const auto& [s, added] : intoExisting) {
-    insertAfter[InsertionLine(s, removedAt, added.firstOrder)] = &added;
-  }
-
-  // The first line that moves: from there on the file is written anew; before it only values
-  // of the same length change.
-  const uint32_t lineCount = static_cast<uint32_t>(lines_.size());
-  const bool lastOpen = lineCount > 0 && lines_.back().end == kEndNone;
-  uint32_t first = lineCount;
-  for (const ValueEdit& edit : edits) {
-    if (!edit.patch) first = std::min(first, edit.line);
-  }
-  for (const auto& [line, added] : insertAfter) {
-    first = std::min(first, lines_[line].end == kEndNone ? line : line + 1);
-  }
-  if (!newSections.empty()) first = std::min(first, lastOpen ? lineCount - 1 : lineCount);
-
-  IniPlan plan;
-  const size_t from = first < lineCount ? lines_[first].start : bytes_.size();
-  if (!forceRewrite && bytes_.size() - from <= kTailBytes) {
-    for (const ValueEdit& edit : edits) {
-      if (edit.line >= first) break;
-      const std::string_view text = TextOf(lines_[edit.line]);
-      plan.patches.push_back(
-          IniPlan::Patch{lines_[edit.line].start + EqualsOf(text) + 1, *edit.value});
-    }
-    plan.tail = first < lineCount || !newSections.empty() || !insertAfter.empty();
-    plan.tailLine = first;
-    plan.tailOffset = from;
-    if (plan.tail) Emit(first, edits, insertAfter, newSections, plan);
-    return plan;
-  }
-  plan.rewrite = true;
-  plan.sameLines = insertAfter.empty() && newSections.empty();
-  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
-  Emit(0, edits, insertAfter, newSections, plan);
-  return plan;
-}
-
-void IniFile::Emit(uint32_t first, const std::vector<ValueEdit>& edits,
-                   const std::unordered_map<uint32_t, const NewKeys*>& insertAfter,
-                   const std::vector<NewKeys>& newSections, IniPlan& plan) const {
-  auto addKeys = [&plan](const NewKeys& added) {
-    for (const IniChange* change : added.keys) {
-      plan.bytes += change->key;
-      plan.bytes += '=';
-      plan.bytes += *change->value;
-      plan.bytes += kCrLf;
-    }
-  };
-  bool lastOpen = false;  // the text so far ends in a line without a break
-  size_t next = 0;        // the next edit
-  while (next < edits.size() && edits[next].line < first) ++next;
-  // Keys that go after the line just before the tail start it.
-  if (first > 0) {
-    auto insertion = insertAfter.find(first - 1);
-    if (insertion != insertAfter.end()) addKeys(*insertion->second);
-  }
-  for (uint32_t i = first; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    const std::string_view text = TextOf(line);
-    const std::string_view end =
-        std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
-    const ValueEdit* edit = next < edits.size() && edits[next].line == i ? &edits[next++] : nullptr;
-    if (edit != nullptr && edit->value == nullptr) {
-      // The line goes; keys made before it went still follow its place.
-      plan.sameLines = false;
-    } else if (edit != nullptr) {
-      const std::string_view kept = text.substr(0, EqualsOf(text) + 1);
-      plan.bytes += kept;
-      plan.bytes += *edit->value;
-      if (line.end == kEndNone) plan.sameLines = false;
-      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
-      plan.bytes += line.end == kEndNone ? kCrLf : end;
-      lastOpen = false;
-    } else {
-      plan.bytes += text;
-      plan.bytes += end;
-      lastOpen = line.end == kEndNone;
-    }
-    auto insertion = insertAfter.find(i);
-    if (insertion != insertAfter.end()) {
-      if (lastOpen) plan.bytes += kCrLf;
-      lastOpen = false;
-      addKeys(*insertion->second);
-    }
-  }
-  if (!newSections.empty() && lastOpen) plan.bytes += kCrLf;
-  for (const NewKeys& added : newSections) {
-    plan.bytes += '[';
-    plan.bytes += *added.section;
-    plan.bytes += ']';
-    plan.bytes += kCrLf;
-    addKeys(added);
-  }
-}
-
 void IniFile::TruncateLines(uint32_t first) {
   // Walk back from the last line, keeping track of the section each line is in; every line
   // leaves the index that holds it.
@@ -391,8 +191,10 @@ void IniFile::TruncateLines(uint32_t first) {
   for (uint32_t i = static_cast<uint32_t>(lines_.size()); i-- > first;) {
     while (section > 0 && sections_[section - 1].header > i) --section;
     const Line& line = lines_[i];
-    if (line.shadowed || section == 0) continue;
     const std::string_view text = TextOf(line);
+    if (IsDeadLine(text)) deadBytes_ -= line.length + EndLength(line);
+    if (line.shadowed && section > 0 && sections_[section - 1].header == i) --shadowedHeaders_;
+    if (line.shadowed || section == 0) continue;
     const uint32_t ordinal = static_cast<uint32_t>(section - 1);
     if (sections_[ordinal].header == i) {
       sectionIndex_.Erase(TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), ordinal);
@@ -435,6 +237,7 @@ bool IniFile::Apply(IniPlan plan) {
   for (const IniPlan::Patch& patch : plan.patches) {
     bytes_.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
   }
+  deadBytes_ += plan.deadAdded;
   if (!plan.tail) return true;
   TruncateLines(plan.tailLine);
   bytes_.resize(static_cast<size_t>(plan.tailOffset));

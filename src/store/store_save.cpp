@@ -130,9 +130,18 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     if (inPlace && plan.tail) {
       const std::string& bytes = entry.file.bytes();
       const size_t guard = std::min<size_t>(plan.tailOffset, kTailGuardBytes);
-      tail = JournalTail{plan.tailOffset, bytes.size(),
-                         bytes.substr(static_cast<size_t>(plan.tailOffset) - guard, guard),
-                         plan.bytes};
+      const size_t guardStart = static_cast<size_t>(plan.tailOffset) - guard;
+      // The guard as the file holds it once the patches before the tail are written.
+      std::string guardBytes = bytes.substr(guardStart, guard);
+      for (const IniPlan::Patch& patch : plan.patches) {
+        const size_t from = std::max<size_t>(guardStart, patch.offset);
+        const size_t to = std::min<size_t>(plan.tailOffset, patch.offset + patch.bytes.size());
+        if (from < to) {
+          guardBytes.replace(from - guardStart, to - from, patch.bytes, from - patch.offset,
+                             to - from);
+        }
+      }
+      tail = JournalTail{plan.tailOffset, bytes.size(), std::move(guardBytes), plan.bytes};
     }
     record.AddFile(name, open.overlay.changes(), !inPlace, tail ? &*tail : nullptr);
     planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes(), inPlace});
@@ -173,6 +182,7 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
                                const std::vector<IniChange>& changes, bool inPlace) {
   const std::string path = PathOf(name);
   KeepForSnapshot(name, entry);
+  const bool compaction = plan.compaction;
   bool written = false;
   if (inPlace) {
     std::vector<platform::FilePatch> patches;
@@ -189,6 +199,7 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
   if (!entry.file.Apply(std::move(plan))) return;  // planned within the size limit: never
   if (!inPlace) {
     // The whole file as it now is: new files and those behind on unsaved changes too.
+    if (compaction) Step("compact", name);
     std::optional<std::string> temporary;
     if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry.file.bytes());
     if (temporary && !Step("replace", name)) {

@@ -3,6 +3,7 @@
 // bytes parsed afresh, whichever way the change was applied (patches, a new tail, whole).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,20 +75,25 @@ std::vector<IniChange> RandomBatch(Generator& g) {
 }
 
 // Every read a command can make, as text, to compare two files.
+// Every read, and what the scans visit; the scans' order is left out, since an entry or a
+// section written anew at the end of its section or file is visited there.
 std::string Reads(const IniFile& file) {
   std::string all;
+  std::vector<std::string> visited;
   for (const std::string& section : kSections) {
     for (const std::string& key : kKeys) {
       std::optional<std::string_view> value = file.Get(section, key);
       all += section + "/" + key + "=" + (value ? std::string(*value) : "<absent>") + "\n";
     }
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
-      all += "  " + section + ":" + std::string(key) + "=" + std::string(value) + "\n";
+      visited.push_back("  " + section + ":" + std::string(key) + "=" + std::string(value));
     });
   }
   file.ForEachSection("k", [&](std::string_view section, std::optional<std::string_view> value) {
-    all += "[" + std::string(section) + "]" + (value ? std::string(*value) : "-") + "\n";
+    visited.push_back("[" + std::string(section) + "]" + (value ? std::string(*value) : "-"));
   });
+  std::sort(visited.begin(), visited.end());
+  for (const std::string& line : visited) all += line + "\n";
   return all;
 }
 
@@ -99,6 +105,7 @@ TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
     std::optional<IniFile> batched = IniFile::Parse(before);
     ASSERT_TRUE(batched);
     IniFile stepped = *batched;
+    IniFile whole = *batched;
     for (int step = 0; step < 3; ++step) {
       const std::vector<IniChange> batch = RandomBatch(g);
       std::string described;
@@ -119,7 +126,11 @@ TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
           stepped.Delete(change.section, change.key);
         }
       }
-      ASSERT_EQ(batched->bytes(), stepped.bytes()) << "from:\n" << before;
+      // Batched, one at a time and rewritten whole, the file reads alike, though dead lines
+      // and moved entries may stand in other places.
+      whole.Apply(whole.Plan(batch, /*forceRewrite=*/true));
+      ASSERT_EQ(Reads(*batched), Reads(stepped)) << "from:\n" << before;
+      ASSERT_EQ(Reads(*batched), Reads(whole)) << "from:\n" << before;
       std::optional<IniFile> fresh = IniFile::Parse(batched->bytes());
       ASSERT_EQ(Reads(*batched), Reads(*fresh)) << batched->bytes();
       ASSERT_EQ(Reads(stepped), Reads(*fresh)) << stepped.bytes();

@@ -1,0 +1,378 @@
+// Planning a batch of changes to one file: which bytes change where (patches over lines that
+// keep their lengths, a tail rewritten from a line near the end, sections written anew at the
+// end) or, when nothing cheaper applies or dead lines make up half of the file, the whole file.
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "store/gbk_bytes.h"
+#include "store/ini_file.h"
+#include "store/ini_lines.h"
+
+namespace yx {
+
+using namespace ini_lines;
+
+namespace {
+
+// The text of a line made dead in place: ";" and spaces, as long as the line was.
+std::string DeadText(size_t length) {
+  std::string text(length, ' ');
+  if (length > 0) text[0] = ';';
+  return text;
+}
+
+}  // namespace
+
+uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
+                                uint32_t before) const {
+  for (uint32_t i = sections_[section].end - 1; i > sections_[section].header; --i) {
+    if (!removedAt.empty() && removedAt[i] < before) continue;
+    if (EqualsOf(TextOf(lines_[i])) != std::string_view::npos) return i;
+  }
+  return sections_[section].header;
+}
+
+bool IniFile::Movable(uint32_t section) const {
+  const std::string_view name = HeaderName(TextOf(lines_[sections_[section].header]));
+  if (shadowedHeaders_ > 0) {
+    for (size_t s = section + 1; s < sections_.size(); ++s) {
+      const Line& header = lines_[sections_[s].header];
+      if (header.shadowed && gbk::FoldedEqual(HeaderName(TextOf(header)), name)) return false;
+    }
+  }
+  const uint32_t end = sections_[section].end;
+  const size_t stop = end < lines_.size() ? lines_[end].start : bytes_.size();
+  return stop - lines_[sections_[section].header].start <= kTailBytes;
+}
+
+IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
+                      const std::vector<uint32_t>* lines) const {
+  std::vector<ValueEdit> edits;
+  // New keys of existing sections by section, and new sections in the order they appear.
+  std::unordered_map<uint32_t, NewKeys> intoExisting;
+  std::vector<NewKeys> newSections;
+  std::unordered_map<std::string, size_t> newSectionByName;
+  std::unordered_map<uint32_t, uint32_t> sectionOfLine;  // for the values that outgrow lines
+
+  // Changes of many keys name the same section one after another.
+  const std::string* lastSection = nullptr;
+  std::optional<uint32_t> s;
+  for (uint32_t order = 0; order < changes.size(); ++order) {
+    const IniChange& change = changes[order];
+    if (lastSection == nullptr || *lastSection != change.section) {
+      s = FindSection(change.section);
+      lastSection = &change.section;
+    }
+    if (!s) {
+      auto [found, added] =
+          newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
+      if (added) newSections.push_back(NewKeys{&change.section, {}, order});
+      if (change.value) newSections[found->second].keys.push_back({&change, kNoLine});
+      continue;
+    }
+    const uint32_t hint = lines != nullptr ? (*lines)[order] : kNoLine;
+    const std::optional<uint32_t> line =
+        KeyLineIs(*s, hint, change.key) ? std::optional<uint32_t>(hint) : FindKey(*s, change.key);
+    if (!line) {
+      if (change.value) {
+        NewKeys& added = intoExisting[*s];
+        if (added.keys.empty()) added.firstOrder = order;
+        added.keys.push_back({&change, kNoLine});
+      }
+      continue;
+    }
+    const Line& target = lines_[*line];
+    if (!change.value) {
+      edits.push_back(ValueEdit{*line, nullptr, false, order, false});
+      continue;
+    }
+    const std::string_view text = TextOf(target);
+    const std::string_view room = text.substr(EqualsOf(text) + 1);
+    const std::string& value = *change.value;
+    const bool fits = target.end != kEndNone && value.size() <= room.size();
+    // A value the line already holds, padded or not, changes nothing.
+    if (fits && room.substr(0, value.size()) == value &&
+        room.find_first_not_of(' ', value.size()) == std::string_view::npos) {
+      continue;
+    }
+    // Near the end of the file only a value of the same length is written over the old one,
+    // so that small files keep the private-profile functions' own layout.
+    edits.push_back(ValueEdit{*line, &value, fits && value.size() == room.size(), order, fits});
+    if (!fits) sectionOfLine[*line] = *s;
+  }
+  if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
+
+  auto byLine = [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; };
+  if (!std::is_sorted(edits.begin(), edits.end(), byLine)) {
+    std::sort(edits.begin(), edits.end(), byLine);
+  }
+  // When each removed line goes, by the order of its change: new keys follow the last key line
+  // left when the first of them is made.
+  std::vector<uint32_t> removedAt;
+  for (const ValueEdit& edit : edits) {
+    if (edit.value == nullptr) {
+      if (removedAt.empty()) removedAt.assign(lines_.size(), kNever);
+      removedAt[edit.line] = edit.order;
+    }
+  }
+  const uint32_t lineCount = static_cast<uint32_t>(lines_.size());
+  const bool lastOpen = lineCount > 0 && lines_.back().end == kEndNone;
+  auto bytesFrom = [&](uint32_t line) {
+    return line < lineCount ? bytes_.size() - lines_[line].start : size_t{0};
+  };
+  // The line after which a section's new lines go, and the first line they move.
+  auto insertion = [&](uint32_t section, const NewKeys& added) {
+    const uint32_t after = InsertionLine(section, removedAt, added.firstOrder);
+    return std::pair(after, lines_[after].end == kEndNone ? after : after + 1);
+  };
+  const uint32_t newSectionsAt = lastOpen ? lineCount - 1 : lineCount;
+
+  IniPlan plan;
+  Layout layout;
+  layout.edits = &edits;
+  layout.newSections = &newSections;
+  auto patchesBefore = [&](uint32_t first) {
+    for (const ValueEdit& edit : edits) {
+      if (edit.line >= first) break;
+      const Line& line = lines_[edit.line];
+      const std::string_view text = TextOf(line);
+      if (edit.patch) {
+        const size_t room = text.size() - EqualsOf(text) - 1;
+        std::string padded = *edit.value;
+        padded.resize(room, ' ');
+        plan.patches.push_back(IniPlan::Patch{line.start + EqualsOf(text) + 1, std::move(padded)});
+      } else {
+        plan.patches.push_back(IniPlan::Patch{line.start, DeadText(text.size())});
+        plan.deadAdded += text.size() + EndLength(line);
+      }
+    }
+  };
+  auto finishTail = [&](uint32_t first) {
+    layout.first = first;
+    plan.tail = first < lineCount || !layout.moved.empty() || !newSections.empty() ||
+                !layout.insertAfter.empty();
+    plan.tailLine = first;
+    plan.tailOffset = first < lineCount ? lines_[first].start : bytes_.size();
+    if (plan.tail) Emit(layout, removedAt, plan);
+  };
+
+  if (!forceRewrite) {
+    // Near the end of the file: everything from the first line that moves is written anew.
+    uint32_t first = lineCount;
+    for (const ValueEdit& edit : edits) {
+      if (!edit.patch) first = std::min(first, edit.line);
+    }
+    for (const auto& [section, added] : intoExisting) {
+      const auto [after, moves] = insertion(section, added);
+      layout.insertAfter[after] = &added;
+      first = std::min(first, moves);
+    }
+    if (!newSections.empty()) first = std::min(first, newSectionsAt);
+    if (bytesFrom(first) <= kTailBytes) {
+      patchesBefore(first);
+      finishTail(first);
+      return plan;
+    }
+  }
+
+  if (!forceRewrite) {
+    // Farther from the end: lines that go or outgrow their room become dead in place, and the
+    // entries that outgrew theirs are written anew with their section's new keys, after the
+    // section's last entry when that is near the end, else in the section written anew at the
+    // end of the file.
+    std::unordered_map<uint32_t, NewKeys> additions = intoExisting;
+    for (ValueEdit& edit : edits) edit.patch = edit.fits;
+    for (const ValueEdit& edit : edits) {
+      if (edit.value == nullptr || edit.patch) continue;
+      NewKeys& added = additions[sectionOfLine[edit.line]];
+      if (added.keys.empty() || edit.order < added.firstOrder) added.firstOrder = edit.order;
+      added.keys.push_back({&changes[edit.order], edit.line});
+    }
+    for (auto& [section, added] : additions) {
+      std::stable_sort(added.keys.begin(), added.keys.end(), [&](const NewKey& a, const NewKey& b) {
+        return a.change - changes.data() < b.change - changes.data();
+      });
+    }
+    layout.insertAfter.clear();
+    uint32_t first = newSections.empty() ? lineCount : newSectionsAt;
+    bool possible = true;
+    for (const auto& [section, added] : additions) {
+      const auto [after, moves] = insertion(section, added);
+      if (bytesFrom(moves) <= kTailBytes) {
+        layout.insertAfter[after] = &added;
+        first = std::min(first, moves);
+      } else if (Movable(section)) {
+        layout.moved.push_back(section);
+        layout.movedKeys[section] = &added;
+      } else {
+        possible = false;
+      }
+    }
+    std::sort(layout.moved.begin(), layout.moved.end());
+    // A value on the last line, which has no line break, is written in the tail.
+    for (const ValueEdit& edit : edits) {
+      if (edit.value != nullptr && lines_[edit.line].end == kEndNone) {
+        first = std::min(first, edit.line);
+      }
+    }
+    if (possible && bytesFrom(first) <= kTailBytes) {
+      // Edits inside moved sections are made in their new copies; their old lines before the
+      // tail all become dead.
+      std::vector<ValueEdit> outside;
+      size_t m = 0;
+      for (const ValueEdit& edit : edits) {
+        while (m < layout.moved.size() && sections_[layout.moved[m]].end <= edit.line) ++m;
+        if (m < layout.moved.size() && sections_[layout.moved[m]].header <= edit.line) continue;
+        outside.push_back(edit);
+      }
+      for (uint32_t section : layout.moved) {
+        for (uint32_t i = sections_[section].header; i < sections_[section].end && i < first; ++i) {
+          const std::string_view text = TextOf(lines_[i]);
+          if (!text.empty() && !IsDeadLine(text))
+            outside.push_back(ValueEdit{i, nullptr, false, kNever, false});
+        }
+      }
+      std::sort(outside.begin(), outside.end(), byLine);
+      std::swap(outside, edits);  // patchesBefore and Emit walk `edits`
+      layout.edits = &edits;
+      layout.movedEdits = &outside;
+      patchesBefore(first);
+      if ((deadBytes_ + plan.deadAdded) * 2 <= bytes_.size()) {
+        finishTail(first);
+        return plan;
+      }
+      std::swap(outside, edits);  // back to the changes' own edits for the rewrite
+      plan = IniPlan{};
+      plan.compaction = true;
+    } else {
+      plan = IniPlan{};
+    }
+    layout = Layout{};
+    layout.edits = &edits;
+    layout.newSections = &newSections;
+  }
+
+  // The whole file, without its dead lines.
+  layout.insertAfter.clear();
+  for (const auto& [section, added] : intoExisting) {
+    layout.insertAfter[insertion(section, added).first] = &added;
+  }
+  plan.rewrite = true;
+  plan.sameLines = layout.insertAfter.empty() && newSections.empty();
+  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
+  layout.first = 0;
+  Emit(layout, removedAt, plan);
+  return plan;
+}
+
+void IniFile::EmitKeys(const NewKeys& added, const Layout& layout, IniPlan& plan) const {
+  for (const NewKey& key : added.keys) {
+    const std::string& value = *key.change->value;
+    if (key.line == kNoLine) {
+      plan.bytes += key.change->key;
+      plan.bytes += '=';
+      plan.bytes += value;
+    } else {
+      // A value that outgrew its line, written here only when its line lies before the tail.
+      if (key.line >= layout.first) continue;
+      const std::string_view text = TextOf(lines_[key.line]);
+      plan.bytes += text.substr(0, EqualsOf(text) + 1);
+      plan.bytes += value;
+      plan.bytes.append(kSlack, ' ');
+    }
+    plan.bytes += kCrLf;
+  }
+}
+
+void IniFile::EmitLine(uint32_t i, const ValueEdit* edit, IniPlan& plan, bool& lastOpen) const {
+  const Line& line = lines_[i];
+  const std::string_view text = TextOf(line);
+  const std::string_view end =
+      std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
+  if (edit != nullptr && edit->value == nullptr) {
+    // The line goes; keys made before it went still follow its place.
+    plan.sameLines = false;
+  } else if (edit != nullptr) {
+    const std::string_view kept = text.substr(0, EqualsOf(text) + 1);
+    plan.bytes += kept;
+    plan.bytes += *edit->value;
+    if (line.end == kEndNone) plan.sameLines = false;
+    plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
+    plan.bytes += line.end == kEndNone ? kCrLf : end;
+    lastOpen = false;
+  } else if (IsDeadLine(text)) {
+    plan.sameLines = false;
+  } else {
+    plan.bytes += text;
+    plan.bytes += end;
+    lastOpen = line.end == kEndNone;
+  }
+}
+
+void IniFile::Emit(const Layout& layout, const std::vector<uint32_t>& removedAt,
+                   IniPlan& plan) const {
+  const std::vector<ValueEdit>& edits = *layout.edits;
+  const uint32_t first = layout.first;
+  bool lastOpen = false;  // the text so far ends in a line without a break
+  size_t next = 0;        // the next edit
+  while (next < edits.size() && edits[next].line < first) ++next;
+  auto insertAfter = [&](uint32_t line) {
+    auto insertion = layout.insertAfter.find(line);
+    if (insertion == layout.insertAfter.end()) return;
+    if (lastOpen) plan.bytes += kCrLf;
+    lastOpen = false;
+    EmitKeys(*insertion->second, layout, plan);
+  };
+  // Keys that go after the line just before the tail start it.
+  if (first > 0) insertAfter(first - 1);
+  size_t moved = 0;  // the next moved section
+  for (uint32_t i = first; i < lines_.size(); ++i) {
+    while (moved < layout.moved.size() && sections_[layout.moved[moved]].end <= i) ++moved;
+    const ValueEdit* edit = next < edits.size() && edits[next].line == i ? &edits[next++] : nullptr;
+    if (moved < layout.moved.size() && sections_[layout.moved[moved]].header <= i) {
+      plan.sameLines = false;  // written with its section at the end
+      continue;
+    }
+    EmitLine(i, edit, plan, lastOpen);
+    insertAfter(i);
+  }
+  // Moved sections: their lines with the changes made, their new keys after their last entry.
+  for (uint32_t section : layout.moved) {
+    if (lastOpen) plan.bytes += kCrLf;
+    lastOpen = false;
+    const NewKeys& added = *layout.movedKeys.at(section);
+    std::vector<NewKey> fresh;
+    for (const NewKey& key : added.keys) {
+      if (key.line == kNoLine) fresh.push_back(key);
+    }
+    const NewKeys freshKeys{nullptr, std::move(fresh), added.firstOrder};
+    const uint32_t after =
+        freshKeys.keys.empty() ? kNoLine : InsertionLine(section, removedAt, freshKeys.firstOrder);
+    const std::vector<ValueEdit>& own = *layout.movedEdits;
+    auto edit = std::lower_bound(own.begin(), own.end(), sections_[section].header,
+                                 [](const ValueEdit& e, uint32_t line) { return e.line < line; });
+    for (uint32_t i = sections_[section].header; i < sections_[section].end; ++i) {
+      while (edit != own.end() && edit->line < i) ++edit;
+      const ValueEdit* at = edit != own.end() && edit->line == i ? &*edit : nullptr;
+      EmitLine(i, at, plan, lastOpen);
+      if (i == after) {
+        if (lastOpen) plan.bytes += kCrLf;
+        lastOpen = false;
+        Layout all;
+        all.first = 0;
+        EmitKeys(freshKeys, all, plan);
+      }
+    }
+  }
+  if (!layout.newSections->empty() && lastOpen) plan.bytes += kCrLf;
+  for (const NewKeys& added : *layout.newSections) {
+    plan.bytes += '[';
+    plan.bytes += *added.section;
+    plan.bytes += ']';
+    plan.bytes += kCrLf;
+    EmitKeys(added, layout, plan);
+  }
+}
+
+}  // namespace yx
