@@ -15,6 +15,8 @@ using namespace ini_lines;
 
 namespace {
 
+constexpr size_t kBytesPerPatch = 256;
+
 // The text of a line made dead in place: ";" and spaces, as long as the line was.
 std::string DeadText(size_t length) {
   std::string text(length, ' ');
@@ -46,8 +48,9 @@ bool IniFile::Movable(uint32_t section) const {
   return stop - lines_[sections_[section].header].start <= kTailBytes;
 }
 
-IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
+IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
                       const std::vector<uint32_t>* lines) const {
+  bool forceRewrite = wholeAsked;
   std::vector<ValueEdit> edits;
   // New keys of existing sections by section, and new sections in the order they appear.
   std::unordered_map<uint32_t, NewKeys> intoExisting;
@@ -148,6 +151,8 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
       }
     }
   };
+  // Many scattered patches cost more than the file written once: one for every 256 bytes.
+  auto tooScattered = [&]() { return plan.patches.size() > bytes_.size() / kBytesPerPatch; };
   auto finishTail = [&](uint32_t first) {
     layout.first = first;
     plan.tail = first < lineCount || !layout.moved.empty() || !newSections.empty() ||
@@ -171,8 +176,12 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
     if (!newSections.empty()) first = std::min(first, newSectionsAt);
     if (bytesFrom(first) <= kTailBytes) {
       patchesBefore(first);
-      finishTail(first);
-      return plan;
+      if (!tooScattered()) {
+        finishTail(first);
+        return plan;
+      }
+      forceRewrite = true;
+      plan = IniPlan{};
     }
   }
 
@@ -238,7 +247,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
       layout.edits = &edits;
       layout.movedEdits = &outside;
       patchesBefore(first);
-      if ((deadBytes_ + plan.deadAdded) * 2 <= bytes_.size()) {
+      if ((deadBytes_ + plan.deadAdded) * 2 <= bytes_.size() && !tooScattered()) {
         finishTail(first);
         return plan;
       }
