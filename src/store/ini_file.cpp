@@ -41,7 +41,6 @@ std::optional<IniFile> IniFile::Parse(std::string bytes) {
   const size_t breaks =
       static_cast<size_t>(std::count(file.bytes_.begin(), file.bytes_.end(), '\n')) + 1;
   file.lines_.reserve(breaks);
-  file.keyIndex_.Reserve(breaks);
   file.ParseFrom(0);
   return file;
 }
@@ -73,7 +72,7 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
   const std::string_view text = TextOf(lines_.back());
   if (IsHeader(text)) {
     const uint32_t section = static_cast<uint32_t>(sections_.size());
-    sections_.push_back(Section{index, index + 1});
+    sections_.push_back(Section{index, index + 1, 0});
     const std::string_view name = HeaderName(text);
     if (FindSection(name)) {
       lines_.back().shadowed = 1;
@@ -89,20 +88,64 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
   section.end = index + 1;
   const size_t equals = EqualsOf(text);
   if (equals == std::string_view::npos) return;
+  // Once the index exists, it follows the file: a line of an indexed section joins it, and a
+  // section that grows large joins it whole.
+  if (!keysIndexed_) return;
   const uint32_t ordinal = static_cast<uint32_t>(sections_.size() - 1);
-  const std::string_view key = KeyOfLine(text, equals);
-  if (FindKey(ordinal, key)) {
-    lines_.back().shadowed = 1;
-  } else {
-    keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(ordinal, key)), index);
+  if (section.indexed) {
+    IndexKeyLine(ordinal, index);
+  } else if (Large(section)) {
+    IndexSection(ordinal);
   }
 }
 
-bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
-  if (line <= sections_[section].header || line >= sections_[section].end ||
-      lines_[line].shadowed) {
-    return false;
+void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
+  const std::string_view text = TextOf(lines_[line]);
+  const size_t equals = EqualsOf(text);
+  if (equals == std::string_view::npos) return;
+  const std::string_view key = KeyOfLine(text, equals);
+  if (FindIndexed(section, key)) {
+    lines_[line].shadowed = 1;
+  } else {
+    keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(section, key)), line);
   }
+}
+
+void IniFile::IndexSection(uint32_t section) const {
+  sections_[section].indexed = 1;
+  for (uint32_t i = sections_[section].header + 1; i < sections_[section].end; ++i) {
+    IndexKeyLine(section, i);
+  }
+}
+
+void IniFile::EnsureKeyIndex() const {
+  if (keysIndexed_) return;
+  keysIndexed_ = true;
+  size_t lines = 0;
+  for (const Section& section : sections_) {
+    if (Large(section)) lines += section.end - section.header - 1;
+  }
+  keyIndex_.Reserve(lines);
+  for (uint32_t s = 0; s < sections_.size(); ++s) {
+    if (Large(sections_[s])) IndexSection(s);
+  }
+}
+
+std::optional<uint32_t> IniFile::ScanKey(uint32_t section, std::string_view key) const {
+  for (uint32_t i = sections_[section].header + 1; i < sections_[section].end; ++i) {
+    const std::string_view text = TextOf(lines_[i]);
+    const size_t equals = EqualsOf(text);
+    if (equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
+  if (line <= sections_[section].header || line >= sections_[section].end) return false;
+  if (!sections_[section].indexed) return FindKey(section, key) == line;
+  if (lines_[line].shadowed) return false;
   const std::string_view text = TextOf(lines_[line]);
   const size_t equals = EqualsOf(text);
   return equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key);
@@ -124,6 +167,14 @@ std::optional<uint32_t> IniFile::FindSection(std::string_view section) const {
 }
 
 std::optional<uint32_t> IniFile::FindKey(uint32_t section, std::string_view key) const {
+  if (!sections_[section].indexed) {
+    if (!Large(sections_[section])) return ScanKey(section, key);
+    EnsureKeyIndex();
+  }
+  return FindIndexed(section, key);
+}
+
+std::optional<uint32_t> IniFile::FindIndexed(uint32_t section, std::string_view key) const {
   const Section& range = sections_[section];
   return keyIndex_.Find(TaggedIndex::TagOf(KeyHash(section, key)), [&](uint32_t line) {
     if (line <= range.header || line >= range.end) return false;
@@ -153,12 +204,16 @@ void IniFile::ForEachKeyLine(std::string_view section,
                                                       std::string_view value)>& visit) const {
   auto s = FindSection(section);
   if (!s) return;
+  if (Large(sections_[*s])) EnsureKeyIndex();
+  const bool indexed = sections_[*s].indexed;
   for (uint32_t i = sections_[*s].header + 1; i < sections_[*s].end; ++i) {
     if (lines_[i].shadowed) continue;
     const std::string_view text = TextOf(lines_[i]);
     const size_t equals = EqualsOf(text);
     if (equals == std::string_view::npos) continue;
-    visit(i, KeyOfLine(text, equals), ValueOfText(text.substr(equals + 1)));
+    const std::string_view key = KeyOfLine(text, equals);
+    if (!indexed && ScanKey(*s, key) != i) continue;  // an earlier line has the key
+    visit(i, key, ValueOfText(text.substr(equals + 1)));
   }
 }
 
@@ -201,7 +256,7 @@ void IniFile::TruncateLines(uint32_t first) {
       continue;
     }
     const size_t equals = EqualsOf(text);
-    if (equals != std::string_view::npos) {
+    if (equals != std::string_view::npos && sections_[ordinal].indexed) {
       keyIndex_.Erase(TaggedIndex::TagOf(KeyHash(ordinal, KeyOfLine(text, equals))), i);
     }
   }

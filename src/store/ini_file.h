@@ -145,12 +145,27 @@ class IniFile {
     uint32_t start;
     uint32_t length : 29;   // without the line break
     uint32_t end : 2;       // LineEnd
-    uint32_t shadowed : 1;  // a key line or header that an earlier one with its name hides
+    uint32_t shadowed : 1;  // a header, or a key line of an indexed section, that an earlier
+                            // one with its name hides
   };
   struct Section {
-    uint32_t header;  // line index of the header
-    uint32_t end;     // one past the section's last line
+    uint32_t header;       // line index of the header
+    uint32_t end : 31;     // one past the section's last line
+    uint32_t indexed : 1;  // its key lines are in keyIndex_, their duplicates marked shadowed
   };
+  // A section of at most this many lines (a player's in a player-layout file) is searched line
+  // by line; only larger ones are indexed, and only once a lookup needs it, so that reading a
+  // file costs a pass over its lines and the first command pays for the index it uses.
+  static constexpr uint32_t kScanLines = 8;
+  static bool Large(const Section& section) {
+    return section.end - section.header - 1 > kScanLines;
+  }
+  void EnsureKeyIndex() const;
+  void IndexSection(uint32_t section) const;
+  void IndexKeyLine(uint32_t section, uint32_t line) const;
+  // The first key line of the section with the key, line by line / through the index.
+  std::optional<uint32_t> ScanKey(uint32_t section, std::string_view key) const;
+  std::optional<uint32_t> FindIndexed(uint32_t section, std::string_view key) const;
 
   std::string_view TextOf(const Line& line) const {
     return std::string_view(bytes_).substr(line.start, line.length);
@@ -205,10 +220,12 @@ class IniFile {
   uint32_t InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
                          uint32_t before) const;
 
+  // The key index and the marks it sets are built on first need, by lookups that are const.
   std::string bytes_;
-  std::vector<Line> lines_;
-  std::vector<Section> sections_;  // in file order; lines before the first are never matched
-  TaggedIndex keyIndex_;           // (section, folded key) -> the line a read answers from
+  mutable std::vector<Line> lines_;
+  mutable std::vector<Section> sections_;  // in file order; lines before the first never match
+  mutable TaggedIndex keyIndex_;  // (section, folded key) -> the line a read answers from
+  mutable bool keysIndexed_ = false;
   TaggedIndex sectionIndex_;       // folded name -> the first section with it
   uint64_t deadBytes_ = 0;
   uint32_t shadowedHeaders_ = 0;
