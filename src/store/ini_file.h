@@ -224,9 +224,9 @@ class IniFile {
   std::string bytes_;
   mutable std::vector<Line> lines_;
   mutable std::vector<Section> sections_;  // in file order; lines before the first never match
-  mutable TaggedIndex keyIndex_;  // (section, folded key) -> the line a read answers from
+  mutable TaggedIndex keyIndex_;           // (section, folded key) -> the line a read answers from
   mutable bool keysIndexed_ = false;
-  TaggedIndex sectionIndex_;       // folded name -> the first section with it
+  TaggedIndex sectionIndex_;  // folded name -> the first section with it
   uint64_t deadBytes_ = 0;
   uint32_t shadowedHeaders_ = 0;
 };

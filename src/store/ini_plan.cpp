@@ -152,7 +152,9 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
   };
   // Many scattered patches cost more than the file written once: one for every 256 bytes.
-  auto tooScattered = [&]() { return plan.patches.size() > bytes_.size() / kBytesPerPatch; };
+  auto tooScattered = [&]() {
+    return bytes_.size() > kTailBytes && plan.patches.size() > bytes_.size() / kBytesPerPatch;
+  };
   auto finishTail = [&](uint32_t first) {
     layout.first = first;
     plan.tail = first < lineCount || !layout.moved.empty() || !newSections.empty() ||
@@ -310,7 +312,9 @@ void IniFile::EmitLine(uint32_t i, const ValueEdit* edit, IniPlan& plan, bool& l
     plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
     plan.bytes += line.end == kEndNone ? kCrLf : end;
     lastOpen = false;
-  } else if (IsDeadLine(text)) {
+  } else if (bytes_.size() > kTailBytes && IsDeadLine(text)) {
+    // Only a large file holds lines this store made dead; a small one keeps every line as the
+    // private-profile functions would.
     plan.sameLines = false;
   } else {
     plan.bytes += text;
