@@ -86,8 +86,6 @@ void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
   if (sections_.empty()) return;  // before the first header: kept, never matched
   Section& section = sections_.back();
   section.end = index + 1;
-  const size_t equals = EqualsOf(text);
-  if (equals == std::string_view::npos) return;
   // Once the index exists, it follows the file: a line of an indexed section joins it, and a
   // section that grows large joins it whole.
   if (!keysIndexed_) return;
