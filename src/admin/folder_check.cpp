@@ -282,7 +282,7 @@ class FolderCheck {
     if (!contents.records.empty()) {
       Add(file, "", "",
           "日志里还有 " + std::to_string(contents.records.size()) + " 条命令记录（" +
-              std::to_string(contents.validBytes) +
+              std::to_string(contents.validBytes - kJournalHeaderBytes) +
               " 字节）没有写进数据文件；插件下次启用（Enable）时会先重放它们");
     }
     if (const size_t torn = bytes->size() - contents.validBytes; torn > 0) {

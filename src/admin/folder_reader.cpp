@@ -66,7 +66,7 @@ void FolderReader::ForEachSection(
 
 uint64_t JournalBytes(const std::string& folder) {
   auto stamp = platform::StatFile(NormalPath(folder) + "/" + std::string(kJournalFileName));
-  return stamp ? stamp->size : 0;
+  return stamp && stamp->size > kJournalHeaderBytes ? stamp->size - kJournalHeaderBytes : 0;
 }
 
 bool LooksLikeDataFolder(const std::string& folder) {

@@ -50,10 +50,10 @@ class FolderReader {
   std::map<std::string, IniFile, std::less<>> parsed_;
 };
 
-// The size in bytes of the store's redo journal (kJournalFileName); 0 when it is empty or
-// missing. It is emptied at every checkpoint, so it holds records only when the plug-in
-// stopped between making a command durable and writing it into the INI files; the plug-in
-// replays them at its next Enable.
+// The size in bytes of the records in the store's redo journal (kJournalFileName) after its
+// header; 0 when it holds none or is missing. It is emptied at every checkpoint, so it holds
+// records only when the plug-in stopped between making a command durable and writing it into the
+// INI files; the plug-in replays them at its next Enable.
 uint64_t JournalBytes(const std::string& folder);
 
 // Whether the folder exists and looks like the game's data folder: it holds 修仙ID.ini or the

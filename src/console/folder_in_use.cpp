@@ -1,5 +1,8 @@
 #include "console/folder_in_use.h"
 
+#include <chrono>
+#include <thread>
+
 #include "console/folder_copy.h"
 
 namespace yx {
@@ -28,7 +31,19 @@ bool FolderHold::Hold(const std::string& dataFolder) {
   lock_.Release();
   folder_ = folder;
   platform::CreateDirectories(folder);
-  return lock_.Acquire(InUseLockPath(folder)) == platform::FileLock::Outcome::kHeld;
+  constexpr int kAttempts = 50;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    switch (lock_.Acquire(InUseLockPath(folder), platform::FileLock::Mode::kShared)) {
+      case platform::FileLock::Outcome::kHeld:
+        return true;
+      case platform::FileLock::Outcome::kFailed:
+        return false;
+      case platform::FileLock::Outcome::kHeldElsewhere:
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        break;
+    }
+  }
+  return false;
 }
 
 void FolderHold::Release() {

@@ -73,8 +73,12 @@ YX_EXPORT int32_t YX_HOST_CALL Enable() {
   try {
     // Held before the store's first use, which replays what a crash left in the journal: no
     // restore may move the folder from under the replay.
-    TheFolderHold().Hold(yx::DataRoot());
+    if (!TheFolderHold().Hold(yx::DataRoot())) {
+      LogToHost("云岫问道录：无法占用 " + yx::InUseLockPath(yx::DataRoot()) +
+                "，恢复（restore）看不出插件正在使用这个数据目录；请检查文件夹的权限");
+    }
     yx::IniStore& store = yx::IniStore::For(yx::DataRoot());
+    store.SetLog(&LogToHost);
     yx::PrepareDataFolder(store);
     TheBackupWorker().StartIfSwitchedOn(store);
     yx::SetMasterOpenId(yx::ReadMasterOpenId(store));

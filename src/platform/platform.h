@@ -24,6 +24,9 @@ std::optional<std::string> WriteTemporary(const std::string& path, std::string_v
 // Renames the temporary over `path` in one step (readers see the old or the new file, never a
 // torn one). False when the rename failed; the temporary is then removed.
 bool CommitReplace(const std::string& temporary, const std::string& path);
+// CommitReplace that leaves the temporary in place when the rename fails, for a caller whose
+// journal names it as the file's new bytes.
+bool MoveTemporaryOver(const std::string& temporary, const std::string& path);
 void DiscardTemporary(const std::string& temporary);
 // What a temporary's name adds to its file's path; it never ends in ".ini", so folder listings
 // that pick game files by their extension never see a half-written one.
@@ -55,8 +58,12 @@ bool TruncateDurably(const std::string& path, uint64_t size);
 
 bool FileExists(const std::string& path);       // a regular file
 bool DirectoryExists(const std::string& path);  // a directory
-// Creates the directory and every missing parent; true when it exists afterwards.
+// Creates the directory and every missing parent, each new one made durable in its parent;
+// true when it exists afterwards.
 bool CreateDirectories(const std::string& path);
+// Makes new names in the folder holding `path` durable (POSIX: a sync of the folder; NTFS
+// commits names through its own journal). Best effort: not every file system syncs folders.
+void SyncFolderOf(const std::string& path);
 
 // Names in a directory (not "." or ".."), or nullopt when it cannot be listed.
 struct DirectoryEntry {
@@ -82,13 +89,15 @@ bool RemoveTree(const std::string& path);
 // `to` exists.
 bool RenamePath(const std::string& from, const std::string& to);
 
-// An exclusive hold on a lock file, which other processes and other holds in this process can
-// test without waiting. POSIX: flock on the open file; Win32: the file opened with no sharing.
+// A hold on a lock file, which other processes and other holds in this process can test without
+// waiting: shared holds go together, an exclusive one goes with none. POSIX: flock on the
+// open file; Win32: LockFileEx on the file's first byte.
 // The file is created when missing and stays behind when released: removing it would let a
 // second holder lock a new file while the first still holds the old one.
 class FileLock {
  public:
   enum class Outcome { kHeld, kHeldElsewhere, kFailed };
+  enum class Mode { kShared, kExclusive };
   FileLock() = default;
   ~FileLock() { Release(); }
   FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
@@ -104,9 +113,38 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // Releases a hold of this object, then tries once to take `path`.
-  Outcome Acquire(const std::string& path);
+  Outcome Acquire(const std::string& path, Mode mode = Mode::kExclusive);
   void Release();
   bool held() const { return handle_ != kNone; }
+
+ private:
+  static constexpr intptr_t kNone = -1;  // no file descriptor, INVALID_HANDLE_VALUE
+  intptr_t handle_ = kNone;
+};
+
+// A file that several processes share, opened for a while and held under a lock that works
+// across processes (POSIX: flock on the open file; Win32: LockFileEx on a byte far beyond any
+// data, so that reads and writes are never blocked by it). The store opens its journal this
+// way around each command. The lock ends with the handle, and with the process when it dies.
+class SharedFile {
+ public:
+  SharedFile() = default;
+  ~SharedFile() { Close(); }
+  SharedFile(const SharedFile&) = delete;
+  SharedFile& operator=(const SharedFile&) = delete;
+
+  // Opens the file, creating it (durably, in its folder) when missing, and waits until this
+  // handle holds the lock. False when the file cannot be opened or locked.
+  bool OpenLocked(const std::string& path);
+  void Close();  // releases the lock
+  bool open() const { return handle_ != kNone; }
+
+  std::optional<uint64_t> Size() const;
+  // `size` bytes from `offset` (fewer at the file's end); nullopt when reading fails.
+  std::optional<std::string> Read(uint64_t offset, uint64_t size) const;
+  bool WriteAt(uint64_t offset, std::string_view bytes);
+  bool Truncate(uint64_t size);
+  bool Sync();  // forces data and size to disk
 
  private:
   static constexpr intptr_t kNone = -1;  // no file descriptor, INVALID_HANDLE_VALUE

@@ -299,6 +299,32 @@ bool IniFile::Apply(IniPlan plan) {
   return true;
 }
 
+bool IniFile::ApplyWritten(const std::vector<IniPlan::Patch>& patches,
+                           const std::optional<IniPlan::Patch>& tail) {
+  IniPlan plan;
+  for (const IniPlan::Patch& patch : patches) {
+    if (patch.offset > bytes_.size() || patch.bytes.size() > bytes_.size() - patch.offset) {
+      return false;
+    }
+  }
+  plan.patches = patches;
+  if (tail) {
+    if (tail->offset == bytes_.size()) {
+      if (!lines_.empty() && lines_.back().end == kEndNone) return false;
+      plan.tailLine = static_cast<uint32_t>(lines_.size());
+    } else {
+      auto line = std::lower_bound(lines_.begin(), lines_.end(), tail->offset,
+                                   [](const Line& l, uint64_t offset) { return l.start < offset; });
+      if (line == lines_.end() || line->start != tail->offset) return false;
+      plan.tailLine = static_cast<uint32_t>(line - lines_.begin());
+    }
+    plan.tail = true;
+    plan.tailOffset = tail->offset;
+    plan.bytes = tail->bytes;
+  }
+  return Apply(std::move(plan));
+}
+
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   IniPlan plan = Plan({IniChange{std::string(section), std::string(key), std::string(value)}});
   return plan.Changes() && Apply(std::move(plan));

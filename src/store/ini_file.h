@@ -61,6 +61,7 @@ struct IniPlan {
   struct Patch {
     uint64_t offset = 0;
     std::string bytes;
+    bool operator==(const Patch&) const = default;
   };
   bool rewrite = false;  // the file's new bytes are `bytes`, whole
   // Otherwise same-length overwrites of existing bytes, and when `tail` is set the file from
@@ -131,6 +132,12 @@ class IniFile {
   // Applies a plan made by Plan() on this very file; false (file unchanged) when the result
   // would be larger than kMaxBytes.
   bool Apply(IniPlan plan);
+
+  // Applies writes another process made to this very file (the patches and tail of its plan,
+  // as its journal record holds them); false, with the file left in an unknown state, when
+  // they do not fit it: a patch outside it or a tail that starts inside a line.
+  bool ApplyWritten(const std::vector<IniPlan::Patch>& patches,
+                    const std::optional<IniPlan::Patch>& tail);
 
   // One change at a time, planned and applied; whether the bytes changed.
   bool Set(std::string_view section, std::string_view key, std::string_view value);

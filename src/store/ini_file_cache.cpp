@@ -12,7 +12,7 @@ IniFile WithChanges(IniFile file, const ChangeSet& changes) {
 
 }  // namespace
 
-CachedFile* IniFileCache::Load(const std::string& path) {
+CachedFile* IniFileCache::Load(const std::string& path, bool* editedByHand) {
   const std::optional<platform::FileStamp> before = platform::StatFile(path);
   CachedFile& entry = entries_[path];
   if (!before) {
@@ -29,6 +29,7 @@ CachedFile* IniFileCache::Load(const std::string& path) {
   std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
   if (!parsed) return nullptr;  // the entry keeps what it had, unsaved changes included
   const std::optional<platform::FileStamp> after = platform::StatFile(path);
+  if (editedByHand != nullptr) *editedByHand = entry.exists && entry.stamp.has_value();
   entry.exists = true;
   // Trust the stamp only when nothing changed the file while it was read.
   entry.stamp = after && *after == *before ? after : std::nullopt;
@@ -36,10 +37,32 @@ CachedFile* IniFileCache::Load(const std::string& path) {
   return &entry;
 }
 
+CachedFile* IniFileCache::Find(const std::string& path) {
+  auto found = entries_.find(path);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+CachedFile& IniFileCache::Entry(const std::string& path) { return entries_[path]; }
+
+void IniFileCache::ForEach(
+    const std::function<void(const std::string& path, CachedFile& entry)>& visit) {
+  for (auto& [path, entry] : entries_) visit(path, entry);
+}
+
 void IniFileCache::Written(const std::string& path, CachedFile& entry) {
   entry.exists = true;
   entry.stamp = platform::StatFile(path);
+  entry.lagging = false;
   entry.unsaved.Clear();
+  entry.pendingTemporary.clear();
+}
+
+void IniFileCache::Forget(CachedFile& entry) {
+  entry.stamp.reset();
+  entry.lagging = false;
+  entry.unsaved.Clear();
+  entry.pendingTemporary.clear();
+  if (!entry.exists) entry.file = IniFile();
 }
 
 }  // namespace yx

@@ -1,4 +1,5 @@
 #include <map>
+#include <utility>
 
 #include "store/ini_store_state.h"
 
@@ -34,18 +35,37 @@ IniStore& IniStore::For(const std::string& dataFolder) {
 
 Store IniStore::Open() { return Store(*this); }
 
+FolderLock::FolderLock(IniStore& owner) : owner_(&owner), lock_(owner.mutex_) {
+  owner.impl_->Begin();
+  if (owner.impl_->EnsureRecovered()) owner.impl_->Checkpoint();
+}
+
 std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
     const std::function<std::vector<std::string>()>& list) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (impl_->EnsureRecovered()) impl_->Checkpoint();
+  FolderLock lock(*this);
   auto snapshot = std::make_shared<FolderSnapshot>(folder_, list());
   impl_->snapshot = snapshot;
   return snapshot;
 }
 
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)) {}
+
+FolderLock::~FolderLock() {
+  if (owner_ != nullptr && lock_.owns_lock()) owner_->impl_->End();
+}
+
 bool IniStore::Checkpoint() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return impl_->EnsureRecovered() && impl_->Checkpoint();
+  impl_->Begin();
+  const bool done = impl_->EnsureRecovered() && impl_->Checkpoint();
+  impl_->End();
+  return done;
+}
+
+void IniStore::SetLog(std::function<void(const std::string& line)> log) {
+  std::lock_guard<std::mutex> guard(impl_->hooksMutex);
+  impl_->log = std::move(log);
 }
 
 void IniStore::SetClock(std::shared_ptr<Clock> clock) {

@@ -60,22 +60,32 @@ struct CachedFile {
   // the next use reads it again.
   std::optional<platform::FileStamp> stamp;
   bool exists = false;  // on disk
-  // Changes in the journal that the file on disk does not hold yet (it could not be written
-  // when they were saved). They are applied again on top of a hand edit, and the file's next
-  // write is a whole one.
+  // The file on disk does not hold `file` yet: a write of it failed after its command was
+  // saved (held open by another program, a full disk). Its next write is a whole one.
+  bool lagging = false;
+  // This process's changes that the file lacks, applied again on top of a hand edit.
   ChangeSet unsaved;
-  bool present() const { return exists || !unsaved.empty(); }
+  // The temporary holding `file` whose rename failed; the journal names it.
+  std::string pendingTemporary;
+  bool present() const { return exists || lagging; }
 };
 
 // Parsed files kept between commands, each with the stamp it was read under; a file whose
-// stamp on disk differs (a hand edit, another program) is read again. Used under the folder's
-// lock only; entries are never removed, so pointers to them stay valid.
+// stamp on disk differs (a hand edit) is read again. Used under the folder's lock only;
+// entries are never removed, so pointers to them stay valid.
 class IniFileCache {
  public:
   // The file as it is now; nullptr when it exists but cannot be read or is too large.
-  CachedFile* Load(const std::string& path);
+  // `editedByHand` tells whether a file read before changed on disk since.
+  CachedFile* Load(const std::string& path, bool* editedByHand = nullptr);
+  CachedFile* Find(const std::string& path);   // nullptr when never loaded
+  CachedFile& Entry(const std::string& path);  // creates an empty entry when missing
+  void ForEach(const std::function<void(const std::string& path, CachedFile& entry)>& visit);
   // Records that the file on disk now holds exactly `entry.file`.
   static void Written(const std::string& path, CachedFile& entry);
+  // Another process wrote the file: the next Load reads it again, and nothing this process
+  // held for it is kept.
+  static void Forget(CachedFile& entry);
 
  private:
   std::unordered_map<std::string, CachedFile> entries_;
@@ -101,31 +111,44 @@ struct Store::Pending {
 struct IniStore::Impl {
   explicit Impl(const std::string& folder);
 
+  // Takes the folder's lock across processes (the journal, opened and locked) and brings the
+  // cache up to date: the first use replays what a crash left in the journal; later ones
+  // apply what other processes saved since. Before and after every command.
+  void Begin();
+  void End() { journal.Close(); }
   // Replays what a crash left in the journal, once, before the first command. False while
-  // the journal cannot be read or a file it names cannot be read; nothing may be saved then.
+  // the journal cannot be read or a file it names cannot be written; nothing may be saved
+  // then.
   bool EnsureRecovered();
   // Saves a transaction: its journal record first, then its files.
   CommitResult Save(Store::Pending& pending);
-  // Syncs the files written in place and empties the journal; false (journal kept) while a
-  // file cannot be written or synced.
+  // Makes the files hold every record (done again in place), syncs them and empties the
+  // journal; false (journal kept) while a file cannot be written or synced.
   bool Checkpoint();
+  // The cached file of a relative name; an edit by hand of a file the journal holds writes
+  // for makes the file as it now is the start of its later records.
+  CachedFile* Load(const std::string& name);
 
   IniFileCache cache;
   const std::string folder;  // ends in "/"
   const std::string journalPath;
-  uint64_t journalBytes = 0;
+  platform::SharedFile journal;  // open and locked while a Store or a folder lock holds it
+  uint64_t generation = 0;       // of the journal as this process last saw it
+  uint64_t journalEnd = 0;       // the bytes of it this process has seen
   bool recovered = false;
-  std::set<std::string> unsavedFiles;  // relative names whose entries hold unsaved changes
-  std::set<std::string> syncFiles;     // relative names written in place since the checkpoint
-  TextMemo gbkNames{1024};
-  std::weak_ptr<FolderSnapshot> snapshot;  // the latest, while its reader holds it             //
-                                           // section and key names, UTF-8 to GBK
+  std::set<std::string> unsavedFiles;  // relative names of this process's lagging files
+  // Relative names of the files that records since their last whole write or base were
+  // written into in place, by any process.
+  std::set<std::string> chained;
+  TextMemo gbkNames{1024};                 // section and key names, UTF-8 to GBK
+  std::weak_ptr<FolderSnapshot> snapshot;  // the latest, while its reader holds it
 
-  // Test hooks; their own mutex so that a test may set them while no command runs.
+  // Test hooks and the log; their own mutex so that they may be set while no command runs.
   std::mutex hooksMutex;
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
   std::function<bool(const std::string&)> writeFault;
   std::function<bool(std::string_view, const std::string&)> stepHook;
+  std::function<void(const std::string&)> log;
 
   std::shared_ptr<Clock> CurrentClock() {
     std::lock_guard<std::mutex> guard(hooksMutex);
@@ -137,17 +160,29 @@ struct IniStore::Impl {
   // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
   // store where a crash would.
   bool Step(std::string_view step, const std::string& file);
+  void Log(const std::string& line);
+  // Applies what other processes appended since this one last looked.
+  bool Refresh();
+  // Another process emptied the journal: every file holds all it held. `seenAll`: this
+  // process had seen every record before, so its cache holds what the files hold.
+  void AfterOthersCheckpoint(bool seenAll);
+  void ApplyOthers(const JournalRecord& record);
+  // Appends and syncs a record; false (and nothing appended) when it cannot be written.
+  bool Append(const std::string& record);
+  // Cuts off a record cut short by a crash at `end`, with a log line.
+  bool DropTorn(uint64_t end, uint64_t size);
+  // Does every record's writes again, so that each file holds them all.
+  bool Redo(const std::vector<JournalRecord>& records);
+  std::optional<std::vector<JournalRecord>> ReadRecords();
   // Writes the planned changes of one file and applies them to its cached form, which takes
-  // them even when the write fails (the journal holds them); the file is then written whole
-  // at the next commit or checkpoint that can.
+  // them even when the write fails (the journal holds them); the file is then lagging.
   void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
-                 const std::vector<IniChange>& changes, bool inPlace);
+                 const std::vector<IniChange>& changes, const std::string& temporary);
   // Hands a running snapshot the file's bytes before they change.
   void KeepForSnapshot(const std::string& name, const CachedFile& entry);
-  // Puts back the tails a replayed journal holds for the file where they still fit it;
-  // whether any did.
-  static bool RestoreTails(CachedFile& entry, const std::vector<const JournalTail*>& tails);
-  // Writes every file that holds unsaved changes; whether none is left.
+  void Lagging(const std::string& name, CachedFile& entry);
+  void CaughtUp(const std::string& name, CachedFile& entry);
+  // Writes every lagging file whole; whether none is left.
   bool WriteUnsaved();
 };
 

@@ -8,10 +8,9 @@ namespace yx {
 
 namespace {
 
-constexpr std::string_view kMagic = "YXJ1";
-constexpr size_t kHeaderSize = 12;
-constexpr uint8_t kHasTail = 1;
-constexpr uint8_t kWhole = 2;
+constexpr std::string_view kJournalMagic = "YXJ2";
+constexpr std::string_view kRecordMagic = "YXR2";
+constexpr size_t kRecordHeaderSize = 12;
 
 // CRC-32 (IEEE), eight bytes a step: a command that changes every player writes tens of
 // megabytes of record.
@@ -110,42 +109,41 @@ class Reader {
 
 std::optional<JournalRecord> ParsePayload(std::string_view payload) {
   Reader reader(payload);
-  std::optional<uint32_t> files = reader.Count(8);
+  std::optional<uint32_t> files = reader.Count(5);
   if (!files) return std::nullopt;
   JournalRecord record;
   record.reserve(*files);
   for (uint32_t f = 0; f < *files; ++f) {
-    JournalFileChanges file;
+    JournalEntry entry;
     std::optional<std::string> name = reader.Text();
-    std::optional<uint32_t> count = reader.Count(9);
-    if (!name || !count) return std::nullopt;
-    file.file = std::move(*name);
-    file.changes.reserve(*count);
-    for (uint32_t c = 0; c < *count; ++c) {
-      std::optional<uint8_t> kind = reader.Byte();
-      std::optional<std::string> section = reader.Text();
-      std::optional<std::string> key = reader.Text();
-      if (!kind || *kind > 1 || !section || !key) return std::nullopt;
-      IniChange change{std::move(*section), std::move(*key), std::nullopt};
-      if (*kind == 1) {
-        change.value = reader.Text();
-        if (!change.value) return std::nullopt;
+    std::optional<uint8_t> kind = reader.Byte();
+    if (!name || !kind || *kind > 2) return std::nullopt;
+    entry.file = std::move(*name);
+    entry.kind = static_cast<JournalEntry::Kind>(*kind);
+    if (entry.kind == JournalEntry::Kind::kInPlace) {
+      std::optional<uint32_t> count = reader.Count(12);
+      if (!count) return std::nullopt;
+      entry.patches.reserve(*count);
+      for (uint32_t p = 0; p < *count; ++p) {
+        std::optional<uint64_t> offset = reader.U64();
+        std::optional<std::string> bytes = offset ? reader.Text() : std::nullopt;
+        if (!bytes) return std::nullopt;
+        entry.patches.push_back(IniPlan::Patch{*offset, std::move(*bytes)});
       }
-      file.changes.push_back(std::move(change));
+      std::optional<uint8_t> hasTail = reader.Byte();
+      if (!hasTail || *hasTail > 1) return std::nullopt;
+      if (*hasTail == 1) {
+        std::optional<uint64_t> offset = reader.U64();
+        std::optional<std::string> bytes = offset ? reader.Text() : std::nullopt;
+        if (!bytes) return std::nullopt;
+        entry.tail = IniPlan::Patch{*offset, std::move(*bytes)};
+      }
+    } else if (entry.kind == JournalEntry::Kind::kWhole) {
+      std::optional<std::string> temporary = reader.Text();
+      if (!temporary) return std::nullopt;
+      entry.temporary = std::move(*temporary);
     }
-    std::optional<uint8_t> flags = reader.Byte();
-    if (!flags || *flags > (kHasTail | kWhole)) return std::nullopt;
-    file.whole = (*flags & kWhole) != 0;
-    if (*flags & kHasTail) {
-      JournalTail tail;
-      std::optional<uint64_t> offset = reader.U64();
-      std::optional<uint64_t> sizeBefore = reader.U64();
-      std::optional<std::string> guard = reader.Text();
-      std::optional<std::string> bytes = reader.Text();
-      if (!offset || !sizeBefore || !guard || !bytes) return std::nullopt;
-      file.tail = JournalTail{*offset, *sizeBefore, std::move(*guard), std::move(*bytes)};
-    }
-    record.push_back(std::move(file));
+    record.push_back(std::move(entry));
   }
   if (!reader.AtEnd()) return std::nullopt;
   return record;
@@ -153,64 +151,118 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
 
 }  // namespace
 
-// The header and the file count are filled in by Finish(), so the record is built in place.
-JournalRecordWriter::JournalRecordWriter() : payload_(kHeaderSize + 4, '\0') {}
+// The record's header and its file count are filled in by Finish(), so the record is built in
+// place.
+JournalRecordWriter::JournalRecordWriter() : payload_(kRecordHeaderSize + 4, '\0') {}
 
-void JournalRecordWriter::AddFile(std::string_view file, const std::vector<IniChange>& changes,
-                                  bool whole, const JournalTail* tail) {
+void JournalRecordWriter::AddName(std::string_view file, JournalEntry::Kind kind) {
   ++files_;
   PutText(payload_, file);
-  PutU32(payload_, static_cast<uint32_t>(changes.size()));
-  for (const IniChange& change : changes) {
-    payload_ += static_cast<char>(change.value ? 1 : 0);
-    PutText(payload_, change.section);
-    PutText(payload_, change.key);
-    if (change.value) PutText(payload_, *change.value);
+  payload_ += static_cast<char>(kind);
+}
+
+void JournalRecordWriter::AddInPlace(std::string_view file,
+                                     const std::vector<IniPlan::Patch>& patches,
+                                     const IniPlan::Patch* tail) {
+  AddName(file, JournalEntry::Kind::kInPlace);
+  PutU32(payload_, static_cast<uint32_t>(patches.size()));
+  for (const IniPlan::Patch& patch : patches) {
+    PutU64(payload_, patch.offset);
+    PutText(payload_, patch.bytes);
   }
-  payload_ += static_cast<char>((tail ? kHasTail : 0) | (whole ? kWhole : 0));
+  payload_ += static_cast<char>(tail ? 1 : 0);
   if (tail) {
     PutU64(payload_, tail->offset);
-    PutU64(payload_, tail->sizeBefore);
-    PutText(payload_, tail->guard);
     PutText(payload_, tail->bytes);
   }
 }
 
+void JournalRecordWriter::AddWhole(std::string_view file, std::string_view temporary) {
+  AddName(file, JournalEntry::Kind::kWhole);
+  PutText(payload_, temporary);
+}
+
+void JournalRecordWriter::AddBase(std::string_view file) {
+  AddName(file, JournalEntry::Kind::kBase);
+}
+
+void JournalRecordWriter::Add(const JournalEntry& entry) {
+  switch (entry.kind) {
+    case JournalEntry::Kind::kInPlace:
+      AddInPlace(entry.file, entry.patches, entry.tail ? &*entry.tail : nullptr);
+      break;
+    case JournalEntry::Kind::kWhole:
+      AddWhole(entry.file, entry.temporary);
+      break;
+    case JournalEntry::Kind::kBase:
+      AddBase(entry.file);
+      break;
+  }
+}
+
 std::string JournalRecordWriter::Finish() {
-  std::string header(kMagic);
-  PutU32(header, static_cast<uint32_t>(payload_.size() - kHeaderSize));
+  std::string header(kRecordMagic);
+  PutU32(header, static_cast<uint32_t>(payload_.size() - kRecordHeaderSize));
   std::string count;
   PutU32(count, files_);
-  payload_.replace(kHeaderSize, 4, count);
-  PutU32(header, Crc32(std::string_view(payload_).substr(kHeaderSize)));
-  payload_.replace(0, kHeaderSize, header);
+  payload_.replace(kRecordHeaderSize, 4, count);
+  PutU32(header, Crc32(std::string_view(payload_).substr(kRecordHeaderSize)));
+  payload_.replace(0, kRecordHeaderSize, header);
   return std::move(payload_);
 }
 
 std::string EncodeJournalRecord(const JournalRecord& record) {
   JournalRecordWriter writer;
-  for (const JournalFileChanges& file : record) {
-    writer.AddFile(file.file, file.changes, file.whole, file.tail ? &*file.tail : nullptr);
-  }
+  for (const JournalEntry& entry : record) writer.Add(entry);
   return writer.Finish();
+}
+
+std::string EncodeJournalHeader(const JournalHeader& header) {
+  std::string bytes(kJournalMagic);
+  PutU64(bytes, header.generation);
+  PutU64(bytes, header.previousEnd);
+  return bytes;
+}
+
+std::optional<JournalHeader> ParseJournalHeader(std::string_view bytes) {
+  if (bytes.empty()) return JournalHeader{};
+  if (bytes.size() < kJournalHeaderBytes ||
+      bytes.substr(0, kJournalMagic.size()) != kJournalMagic) {
+    return std::nullopt;
+  }
+  Reader reader(bytes.substr(kJournalMagic.size(), kJournalHeaderBytes - kJournalMagic.size()));
+  const uint64_t generation = *reader.U64();
+  return JournalHeader{generation, *reader.U64()};
+}
+
+std::vector<JournalRecord> ParseJournalRecords(std::string_view bytes, size_t& wholeBytes) {
+  std::vector<JournalRecord> records;
+  std::string_view rest = bytes;
+  wholeBytes = 0;
+  while (rest.size() >= kRecordHeaderSize && rest.substr(0, kRecordMagic.size()) == kRecordMagic) {
+    Reader header(rest.substr(kRecordMagic.size(), 8));
+    const uint32_t length = *header.U32();
+    const uint32_t crc = *header.U32();
+    if (length > rest.size() - kRecordHeaderSize) break;
+    const std::string_view payload = rest.substr(kRecordHeaderSize, length);
+    if (Crc32(payload) != crc) break;
+    std::optional<JournalRecord> record = ParsePayload(payload);
+    if (!record) break;
+    records.push_back(std::move(*record));
+    rest.remove_prefix(kRecordHeaderSize + length);
+    wholeBytes = bytes.size() - rest.size();
+  }
+  return records;
 }
 
 JournalContents ParseJournal(std::string_view bytes) {
   JournalContents contents;
-  std::string_view rest = bytes;
-  while (rest.size() >= kHeaderSize && rest.substr(0, kMagic.size()) == kMagic) {
-    Reader header(rest.substr(kMagic.size(), 8));
-    const uint32_t length = *header.U32();
-    const uint32_t crc = *header.U32();
-    if (length > rest.size() - kHeaderSize) break;
-    const std::string_view payload = rest.substr(kHeaderSize, length);
-    if (Crc32(payload) != crc) break;
-    std::optional<JournalRecord> record = ParsePayload(payload);
-    if (!record) break;
-    contents.records.push_back(std::move(*record));
-    rest.remove_prefix(kHeaderSize + length);
-    contents.validBytes = bytes.size() - rest.size();
-  }
+  std::optional<JournalHeader> header = ParseJournalHeader(bytes);
+  if (!header || bytes.empty()) return contents;
+  contents.header = *header;
+  size_t whole = 0;
+  contents.records = ParseJournalRecords(bytes.substr(kJournalHeaderBytes), whole);
+  contents.validBytes = kJournalHeaderBytes + whole;
   return contents;
 }
 

@@ -1,20 +1,29 @@
-// The redo journal of a data folder: one record per saved command, holding every change the
-// command made to every file. A record is appended and synced before any INI file is touched,
-// so a command is either wholly in the journal or not at all; after a crash the records are
-// replayed onto the files, which makes the files agree with every command that was saved.
+// The redo journal of a data folder: one record per saved command, holding every byte the
+// command writes into the folder's files. A record is appended and synced before any INI file
+// is touched, so a command is either wholly in the journal or not at all; after a crash (or at
+// a checkpoint) the records are done again onto the files, which then hold every saved command
+// whatever part of its writes reached the disk.
 //
-// A change that moved lines at the end of a file was written over the file's tail in place;
-// such a write can be torn by a power loss, so the record also holds the tail as written, and
-// a replay puts it back before it applies the changes again.
+// What a record holds for a file:
+//   * in place: the same-length patches and the new tail (the file from an offset on), as
+//     written. Doing them again, in order, gives the same bytes over any mix of the file's
+//     unsynced writes, old and new: every byte they leave is written by them, and the tail
+//     also sets the size.
+//   * whole: the name of a temporary, written and synced before the record, that holds the
+//     file's new bytes. If it is still there its rename never happened and is done again;
+//     a later record of the file can only follow a rename that was made.
+//   * a base: the file as it is on disk, synced (after an edit by hand), is where the later
+//     records of the file start; the earlier ones are never done again on top of it.
 //
-// Record layout (little-endian): "YXJ1", the payload's length (u32), its CRC-32 (u32), then
-// the payload: the number of files (u32), and for each file its name, the number of changes
-// (u32), each change as a kind byte (1 set, 0 removal), section, key and, for a set, the
-// value, then a byte of flags (1: a tail follows, 2: the file was replaced whole) and the tail:
-// its offset (u64), the file's size before (u64), the bytes before the offset (text) and the
-// tail (text). Texts are a u32 length and the bytes (names in UTF-8, sections, keys and values
-// in the file's GBK). A record that is cut short or fails its checksum ends the journal: it was
-// never synced, so its command never answered.
+// Layout (little-endian): a header, "YXJ2", the generation (u64: how many times the journal
+// was emptied) and the journal's length when it was last emptied (u64), then the records:
+// "YXR2", the payload's length (u32), its CRC-32 (u32), then the payload: the number of files
+// (u32), and for each its name (text) and kind (byte: 0 in place, 1 whole, 2 base); in place:
+// the number of patches (u32), each an offset (u64) and bytes (text), then 1 and the tail's
+// offset (u64) and bytes (text) or 0 for none; whole: the temporary's name (text). Texts are a
+// u32 length and the bytes, names relative to the data folder in UTF-8. A missing or empty
+// journal is generation 0 without records. A record that is cut short or fails its checksum
+// ends the journal: it was never synced, so its command never answered.
 #pragma once
 
 #include <cstddef>
@@ -31,41 +40,57 @@ namespace yx {
 // The journal's name in the data folder. It never ends in ".ini", so nothing takes it for a
 // game file.
 inline constexpr std::string_view kJournalFileName = "store.journal";
+inline constexpr size_t kJournalHeaderBytes = 20;
 
-struct JournalTail {
-  uint64_t offset = 0;      // where the tail starts
-  uint64_t sizeBefore = 0;  // the file's size before it was written
-  std::string guard;        // the bytes just before `offset`, as they were
-  std::string bytes;        // the file from `offset` on
-};
-
-struct JournalFileChanges {
+struct JournalEntry {
+  enum class Kind : uint8_t { kInPlace = 0, kWhole = 1, kBase = 2 };
   std::string file;  // relative name in the store's form
-  std::vector<IniChange> changes;
-  bool whole = false;  // the file was replaced whole (synced before its rename)
-  std::optional<JournalTail> tail;
+  Kind kind = Kind::kInPlace;
+  std::vector<IniPlan::Patch> patches;  // in place: same-length overwrites, in order
+  std::optional<IniPlan::Patch> tail;   // in place: the file from `offset` on is `bytes`
+  std::string temporary;                // whole: relative name of the file's new bytes
+  bool operator==(const JournalEntry&) const = default;
 };
-using JournalRecord = std::vector<JournalFileChanges>;
+using JournalRecord = std::vector<JournalEntry>;
 
-// Builds one record file by file, without copying the changes.
+// Builds one record file by file, without copying the bytes.
 class JournalRecordWriter {
  public:
   JournalRecordWriter();
-  void AddFile(std::string_view file, const std::vector<IniChange>& changes, bool whole = false,
-               const JournalTail* tail = nullptr);
-  std::string Finish();  // the whole record, header included
+  void AddInPlace(std::string_view file, const std::vector<IniPlan::Patch>& patches,
+                  const IniPlan::Patch* tail);
+  void AddWhole(std::string_view file, std::string_view temporary);
+  void AddBase(std::string_view file);
+  void Add(const JournalEntry& entry);
+  bool empty() const { return files_ == 0; }
+  std::string Finish();  // the whole record, its header included
 
  private:
+  void AddName(std::string_view file, JournalEntry::Kind kind);
   std::string payload_;
   uint32_t files_ = 0;
 };
 std::string EncodeJournalRecord(const JournalRecord& record);
 
-struct JournalContents {
-  std::vector<JournalRecord> records;
-  size_t validBytes = 0;  // the length of the whole records at the front
+struct JournalHeader {
+  uint64_t generation = 0;
+  uint64_t previousEnd = 0;  // the journal's length when it was emptied last
 };
-// Every whole record from the start; parsing stops at the first that is not.
+std::string EncodeJournalHeader(const JournalHeader& header);
+// The header of the journal's first bytes; nullopt when they are no header (an empty journal
+// reads as generation 0 with no bytes).
+std::optional<JournalHeader> ParseJournalHeader(std::string_view bytes);
+
+struct JournalContents {
+  JournalHeader header;
+  std::vector<JournalRecord> records;
+  size_t validBytes = 0;  // the header and the whole records at the front
+};
+// The header and every whole record after it; parsing stops at the first that is not. A
+// journal whose first bytes are no header holds nothing whole.
 JournalContents ParseJournal(std::string_view bytes);
+// The whole records at the front of bytes that start where a record starts (what another
+// process appended since this one last looked); `wholeBytes` gets their length.
+std::vector<JournalRecord> ParseJournalRecords(std::string_view bytes, size_t& wholeBytes);
 
 }  // namespace yx

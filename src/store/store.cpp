@@ -73,14 +73,16 @@ Store::Store(IniStore& owner) : owner_(owner), pending_(std::make_unique<Pending
   }
   lock_ = std::unique_lock<std::mutex>(owner.mutex_);
   owner.holder_.store(std::this_thread::get_id());
-  owner.impl_->EnsureRecovered();
+  owner.impl_->Begin();
 }
 
 Store::Store(Store&&) noexcept = default;
 
 Store::~Store() {
   pending_.reset();
-  if (lock_.owns_lock()) owner_.holder_.store(std::thread::id());
+  if (!lock_.owns_lock()) return;
+  owner_.impl_->End();
+  owner_.holder_.store(std::thread::id());
 }
 
 std::string Store::PathOf(std::string_view file) const {
@@ -98,7 +100,7 @@ PendingFile* Store::Touch(std::string_view file) {
   auto found = pending_->files.find(*name);
   if (found == pending_->files.end()) {
     found = pending_->files.emplace(*name, PendingFile{}).first;
-    found->second.cached = owner_.impl_->cache.Load(PathOf(*name));
+    found->second.cached = owner_.impl_->Load(*name);
     pending_->order.push_back(*name);
   }
   pending_->lastName = file;

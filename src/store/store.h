@@ -1,16 +1,22 @@
 // The game's data store: one data folder of GBK private-profile INI files.
 //
-// IniStore stands for one data folder and owns its lock. Every command, backup pass and
-// settings save opens a Store (a transaction) and holds the lock until the Store ends:
+// IniStore stands for one data folder and owns its lock: a mutex of this process and, around
+// it, a lock on the folder's journal that other processes using the folder take too. Every
+// command, backup pass and settings save opens a Store (a transaction) and holds the lock
+// until the Store ends:
+//   * on opening, what other processes saved since this one's last command (the records they
+//     appended to the shared journal) is applied to the cached files;
 //   * reads see the transaction's own earlier writes, kept as a small overlay over the cached
 //     file, never a copy of it;
 //   * Commit() appends the transaction's changes to the folder's redo journal as one record
 //     and syncs it: from then on the command is saved, all of it or (after a crash before the
 //     sync) none of it. Then each changed file takes its changes, in place when its lines keep
-//     their lengths and only lines are added at its end, otherwise whole by temporary +
-//     rename. A Store ended without Commit() writes nothing.
-//   * a checkpoint syncs the files written in place and empties the journal: when the journal
-//     has grown, at Checkpoint() (Disable, Uninit) and before a backup copies the folder;
+//     their lengths and only lines are added at its end, otherwise whole by a temporary
+//     (written before the record, which names it) and a rename. A Store ended without
+//     Commit() writes nothing.
+//   * a checkpoint does every record's writes again, syncs the files and empties the journal:
+//     when the journal has grown, at Checkpoint() (Disable, Uninit) and before a backup
+//     copies the folder;
 //   * the first use of a folder replays what a crash left in its journal.
 // Handlers receive a Store& and never see files, locks or the OS.
 //
@@ -60,6 +66,21 @@ class FolderSnapshot {
   const std::string folder_;  // ends in "/"
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> files_;
+};
+
+// The folder held between commands, with every saved command in its files (checkpointed): what
+// IniStore::Snapshot holds while it takes its picture.
+class FolderLock {
+ public:
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  ~FolderLock();
+
+ private:
+  friend class IniStore;
+  explicit FolderLock(IniStore& owner);
+  IniStore* owner_;
+  std::unique_lock<std::mutex> lock_;
 };
 
 // Outcome of Store::Commit().
@@ -180,6 +201,10 @@ class IniStore {
 
   const std::string& folder() const { return folder_; }  // ends in "/"
 
+  // Where the store reports what the operator should know (a record a crash cut off, a file
+  // that could not take its changes at once and when it caught up); nullptr: nowhere.
+  void SetLog(std::function<void(const std::string& line)> log);
+
   // Tests replace the clock; nullptr restores the system clock.
   void SetClock(std::shared_ptr<Clock> clock);
   Clock& clock();
@@ -198,6 +223,7 @@ class IniStore {
 
  private:
   friend class Store;
+  friend class FolderLock;
   struct Impl;
   std::string folder_;
   std::mutex mutex_;

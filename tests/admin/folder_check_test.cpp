@@ -68,11 +68,12 @@ TEST_F(FolderCheckTest, NamesEachPlantedFault) {
 
 // Saved commands the files do not hold yet are told apart from a record a crash cut off.
 TEST_F(FolderCheckTest, TellsSavedRecordsFromACutOffTail) {
-  JournalFileChanges change;
+  JournalEntry change;
   change.file = "玩家修为.ini";
-  change.changes.push_back(IniChange{"修为", "1", "99"});
+  change.patches.push_back(IniPlan::Patch{10, "99"});
   const std::string record = EncodeJournalRecord({change});
-  temp_.WriteFile(std::string(kDataName) + "store.journal", record + record + record.substr(0, 7));
+  temp_.WriteFile(std::string(kDataName) + "store.journal",
+                  EncodeJournalHeader({}) + record + record + record.substr(0, 7));
 
   AdminRun run = Run({"check", DataFolder()});
   EXPECT_EQ(run.status, 1);

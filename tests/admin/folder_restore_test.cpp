@@ -7,6 +7,7 @@
 #include "console/backup_manifest.h"
 #include "console/console_fixture.h"
 #include "console/folder_in_use.h"
+#include "store/journal.h"
 
 namespace yx::test {
 namespace {
@@ -74,7 +75,8 @@ TEST_F(FolderRestoreTest, TakesTheCopyInsideTheHourFolderToo) {
 
 // Records the old folder's journal still held belong to the state given up; they stay with it.
 TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
-  temp_.WriteFile(Data("store.journal"), "records");
+  const std::string records = EncodeJournalHeader({}) + "records";
+  temp_.WriteFile(Data("store.journal"), records);
   admin::RestoreOutcome done = Restore();
   ASSERT_TRUE(done.ok) << done.message;
   EXPECT_NE(
@@ -82,8 +84,9 @@ TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
                         temp_.PathOf(kAside) + " 里，不会加到恢复的数据上。\n"),
       std::string::npos)
       << done.message;
-  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), "records");
-  EXPECT_EQ(temp_.ReadFile(Data("store.journal")), "") << "the backup's, empty";
+  EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), records);
+  EXPECT_EQ(temp_.ReadFile(Data("store.journal"))->size(), kJournalHeaderBytes)
+      << "the backup's, empty";
 }
 
 // Each refusal leaves the data folder as it was.

@@ -8,6 +8,7 @@
 #include "console/folder_in_use.h"
 #include "console/sha256.h"
 #include "console_fixture.h"
+#include "store/journal.h"
 
 namespace yx::test {
 namespace {
@@ -50,7 +51,8 @@ TEST_F(BackupManifestTest, NamesEveryCopiedFileWithSizeAndChecksum) {
   EXPECT_EQ(paths, (std::vector<std::string>{"store.journal", "修仙设置/部署.ini", "玩家修为.ini",
                                              "玩家灵石.ini"}))
       << "in name order";
-  EXPECT_EQ(manifest->files[0].size, 0u) << "a pass copies after a checkpoint: no records";
+  EXPECT_EQ(manifest->files[0].size, kJournalHeaderBytes)
+      << "a pass copies after a checkpoint: no records";
   EXPECT_TRUE(Compare().empty());
 }
 

@@ -95,18 +95,24 @@ TEST_F(ExportsTest, RejectedTableSilencesTheHost) {
 // the next Enable replays it before anything else; Disable leaves the journal empty again.
 TEST_F(ExportsTest, EnableReplaysAJournalLeftByACrashAndDisableEmptiesIt) {
   const std::string journal = std::string(kDataRoot) + "store.journal";
-  dir_.WriteFile(journal,
-                 EncodeJournalRecord(
-                     {{"玩家灵石.ini", {{Utf8ToGbk("灵石"), "7", "123"}}, false, std::nullopt}}));
+  // The crash came after the record that names the file's new bytes, before their rename.
+  const std::string temporary = "玩家灵石.ini.yxtmp.1.0";
+  dir_.WriteFile(std::string(kDataRoot) + temporary, Utf8ToGbk("[灵石]\r\n7=123\r\n"));
+  dir_.WriteFile(
+      journal,
+      EncodeJournalHeader({}) +
+          EncodeJournalRecord(
+              {{"玩家灵石.ini", JournalEntry::Kind::kWhole, {}, std::nullopt, temporary}}));
   Enable();
   EXPECT_EQ(DataFile("玩家灵石.ini"), "[灵石]\r\n7=123\r\n");
   Disable();
-  EXPECT_EQ(dir_.ReadFile(journal), "");
+  EXPECT_EQ(dir_.ReadFile(journal)->size(), kJournalHeaderBytes);
   Enable();
   onGroupMsg("", "g1", "u1", "m1", Utf8ToGbk("修仙个人信息").c_str(), "", "");
-  EXPECT_NE(dir_.ReadFile(journal), "");  // the registration was saved through it
+  // the registration was saved through it
+  EXPECT_GT(dir_.ReadFile(journal)->size(), kJournalHeaderBytes);
   Disable();
-  EXPECT_EQ(dir_.ReadFile(journal), "");
+  EXPECT_EQ(dir_.ReadFile(journal)->size(), kJournalHeaderBytes);
 }
 
 TEST_F(ExportsTest, VersionIsConstant) {

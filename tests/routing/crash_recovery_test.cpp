@@ -1,8 +1,10 @@
 // Commands that change several files, stopped by a crash at every step of their commit in
-// turn (before and after the journal's sync, between the files, between a temporary and its
-// rename, in the checkpoint) and then reopened as a restarted plug-in would: the folder holds
-// exactly the state before the command or the state after it, and the state after it from the
-// journal's sync on, when the command counts as saved.
+// turn (the temporaries before the journal, before and after the journal's sync, between the
+// files, between a temporary and its rename, in the checkpoint's redo) and then reopened as a
+// restarted plug-in would: the folder holds exactly the state before the command or the state
+// after it, and the state after it from the journal's sync on, when the command counts as
+// saved. The sect approval patches a line just before the tail it rewrites in the same file
+// (宗门申请.ini); the quit removes lines from several sect files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "cultivation/practice_and_mining.h"
 #include "sect/sect_creation.h"
+#include "sect/sect_membership.h"
 #include "social/treasure_draws.h"
 #include "store/clock.h"
 #include "store/ini_file.h"
@@ -42,7 +45,41 @@ const CommandCase kCommands[] = {
     {"a ten-draw", [](Store& s) { return DrawTreasure(s, "1", "", 10); }},
     {"a sect founding", [](Store& s) { return CreateSect(s, "1", ""); }},
     {"a practice", [](Store& s) { return Practice(s, "1", ""); }},
+    {"a sect approval", [](Store& s) { return ApproveSectApplicant(s, "2", "3", ""); }},
+    {"a sect quit", [](Store& s) { return ConfirmLeaveSect(s, "5", ""); }},
 };
+
+// Player 1 rich and without a sect; player 2 leads sect 1, which 3 and 4 have applied to and 5
+// belongs to.
+void Seed(const test::TempDir& dir) {
+  IniStore store(dir.path());
+  store.SetClock(std::make_shared<ManualClock>(test::kStart));
+  dir.MakeDirectory("修仙宗门");
+  auto run = [&store](const std::function<std::string(Store&)>& command) {
+    Store s = store.Open();
+    const std::string reply = command(s);
+    EXPECT_TRUE(s.Commit().ok) << reply;
+  };
+  for (const char* open : {"open-1", "open-2", "open-3", "open-4", "open-5"}) {
+    run([open](Store& s) {
+      EXPECT_EQ(RegisterPlayer(s, open), Registration::kRegistered);
+      return std::string();
+    });
+  }
+  run([](Store& s) {
+    for (const char* player : {"1", "2"}) {
+      EXPECT_TRUE(s.Write("玩家灵石.ini", "灵石", player, "1000000"));
+      EXPECT_TRUE(s.Write("玩家修为.ini", "修为", player, "1000"));
+    }
+    return std::string();
+  });
+  run([](Store& s) { return CreateSect(s, "2", ""); });
+  for (const char* player : {"5", "3", "4"}) {
+    run([player](Store& s) { return JoinSect(s, player, "1", ""); });
+  }
+  run([](Store& s) { return ApproveSectApplicant(s, "2", "5", ""); });
+  EXPECT_TRUE(store.Checkpoint());
+}
 
 std::map<std::string, std::string> DataFiles(const test::TempDir& dir) {
   std::map<std::string, std::string> files = dir.Files();
@@ -72,16 +109,7 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
   for (const CommandCase& command : kCommands) {
     SCOPED_TRACE(command.name);
     test::TempDir seed;
-    {
-      IniStore store(seed.path());
-      seed.MakeDirectory("修仙宗门");
-      Store s = store.Open();
-      ASSERT_EQ(RegisterPlayer(s, "open-1"), Registration::kRegistered);
-      ASSERT_TRUE(s.Write("玩家灵石.ini", "灵石", "1", "1000000"));
-      ASSERT_TRUE(s.Write("玩家修为.ini", "修为", "1", "1000"));
-      ASSERT_TRUE(s.Commit().ok);
-    }
-    ASSERT_TRUE(IniStore(seed.path()).Checkpoint());
+    Seed(seed);
     const auto before = DataFiles(seed);
 
     // A run without a crash gives the state after and the steps to stop at.

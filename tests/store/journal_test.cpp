@@ -43,32 +43,35 @@ void CommitAndCrashAfterSync(IniStore& store,
   EXPECT_THROW(s.Commit(), Crash);
 }
 
+// Emptied at a checkpoint: the header alone is left.
+bool JournalIsEmpty(const test::TempDir& dir) {
+  return dir.ReadFile(kJournal).value_or("").size() == kJournalHeaderBytes;
+}
+
 std::map<std::string, std::string> WithoutJournal(std::map<std::string, std::string> files) {
   files.erase(kJournal);
   return files;
 }
 
 TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
+  using Kind = JournalEntry::Kind;
   const JournalRecord first = {
-      {"玩家灵石.ini", {{"灵石", "1", "0"}, {"灵石", "2", std::nullopt}}, false, std::nullopt},
-      {"修仙宗门/宗门信息.ini", {{"\xC7\xE0", "k", std::string("v\0w", 3)}}, true, std::nullopt},
+      {"玩家灵石.ini", Kind::kInPlace, {{7, "12"}, {30, std::string("v\0w", 3)}}, std::nullopt, ""},
+      {"修仙宗门/宗门信息.ini", Kind::kWhole, {}, std::nullopt, "修仙宗门/宗门信息.ini.yxtmp.1.0"},
   };
-  const JournalRecord second = {
-      {"a.ini", {{"s", "k", ""}}, false, JournalTail{5, 3, "[s]", "k=\r\n"}}};
-  const std::string one = EncodeJournalRecord(first);
+  const JournalRecord second = {{"a.ini", Kind::kInPlace, {}, IniPlan::Patch{5, "k=\r\n"}, ""},
+                                {"b.ini", Kind::kBase, {}, std::nullopt, ""}};
+  const std::string header = EncodeJournalHeader({3, 4096});
+  const std::string one = header + EncodeJournalRecord(first);
   const std::string both = one + EncodeJournalRecord(second);
 
   JournalContents read = ParseJournal(both);
+  EXPECT_EQ(read.header.generation, 3u);
+  EXPECT_EQ(read.header.previousEnd, 4096u);
   ASSERT_EQ(read.records.size(), 2u);
   EXPECT_EQ(read.validBytes, both.size());
-  EXPECT_EQ(read.records[0][1].file, "修仙宗门/宗门信息.ini");
-  EXPECT_EQ(read.records[0][1].changes[0].value, std::string("v\0w", 3));
-  EXPECT_FALSE(read.records[0][0].changes[1].value.has_value());
-  EXPECT_EQ(read.records[1][0].changes[0].value, "");
-  EXPECT_TRUE(read.records[0][1].whole);
-  ASSERT_TRUE(read.records[1][0].tail.has_value());
-  EXPECT_EQ(read.records[1][0].tail->guard, "[s]");
-  EXPECT_EQ(read.records[1][0].tail->bytes, "k=\r\n");
+  EXPECT_EQ(read.records[0], first);
+  EXPECT_EQ(read.records[1], second);
 
   struct Damage {
     const char* name;
@@ -78,7 +81,7 @@ TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
   flipped[one.size() + 14] ^= 0x01;  // inside the second record's payload
   const Damage damages[] = {
       {"cut inside the second record", both.substr(0, both.size() - 3)},
-      {"cut inside the second header", both.substr(0, one.size() + 5)},
+      {"cut inside the second record's header", both.substr(0, one.size() + 5)},
       {"a flipped byte", flipped},
       {"garbage after the first", one + "garbage that is no record at all"},
       {"zeros after the first", one + std::string(64, '\0')},
@@ -90,6 +93,8 @@ TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
     EXPECT_EQ(damaged.validBytes, one.size());
   }
   EXPECT_TRUE(ParseJournal("").records.empty());
+  EXPECT_EQ(ParseJournal("").validBytes, 0u);
+  EXPECT_EQ(ParseJournal("YXJ1" + std::string(40, '\x01')).validBytes, 0u) << "no header";
 }
 
 class JournalTest : public ::testing::Test {
@@ -110,7 +115,7 @@ TEST_F(JournalTest, ASavedCommandIsReplayedByTheNextStoreOfTheFolder) {
   { Store s = restarted.Open(); }
   EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\n");
   EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=3\r\n");
-  EXPECT_EQ(dir.ReadFile(kJournal), "");  // synced and emptied
+  EXPECT_TRUE(JournalIsEmpty(dir));  // synced and emptied
 }
 
 TEST_F(JournalTest, ReplayingTwiceGivesWhatReplayingOnceGives) {
@@ -142,7 +147,7 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
   }
   const std::string whole = *dir.ReadFile(kJournal);
   const std::string second =
-      EncodeJournalRecord({{"a.ini", {{"s", "k", "2"}}, false, std::nullopt}});
+      EncodeJournalRecord({{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, ""}});
   dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
   IniStore restarted(dir.path());
   {
@@ -225,11 +230,12 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   held = false;
   EXPECT_TRUE(store.Checkpoint());
   EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=2\r\nhand=1\r\n");
-  EXPECT_EQ(dir.ReadFile(kJournal), "");
+  EXPECT_TRUE(JournalIsEmpty(dir));
 }
 
 // A replace that fails after another file of the command was replaced leaves a saved command,
-// not a half-saved one: its reads see it, no temporary is left, and a restart writes the file.
+// not a half-saved one: its reads see it, the temporary the record names stays as the file's
+// new bytes, and a restart puts it in place.
 TEST_F(JournalTest, AReplaceThatFailsAfterAnotherFileWasReplacedStillSavesTheCommand) {
   {
     IniStore store(dir.path());
@@ -242,11 +248,15 @@ TEST_F(JournalTest, AReplaceThatFailsAfterAnotherFileWasReplacedStillSavesTheCom
     EXPECT_TRUE(s.Commit().ok);
     EXPECT_EQ(s.Read("b.ini", "s", "k"), "1");
   }
-  EXPECT_EQ(WithoutJournal(dir.Files()),
-            (std::map<std::string, std::string>{{"a.ini", "[s]\r\nk=1\r\n"}}));
+  auto files = WithoutJournal(dir.Files());
+  EXPECT_EQ(files.erase("a.ini"), 1u);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.begin()->first.rfind("b.ini.yxtmp.", 0), 0u);
   IniStore restarted(dir.path());
   { Store s = restarted.Open(); }
-  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=1\r\n");
+  EXPECT_EQ(WithoutJournal(dir.Files()),
+            (std::map<std::string, std::string>{{"a.ini", "[s]\r\nk=1\r\n"},
+                                                {"b.ini", "[s]\r\nk=1\r\n"}}));
 }
 
 // Every change is written in place. Values that fit their line are written over it (padded

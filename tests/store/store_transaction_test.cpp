@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "store/journal.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 
@@ -19,10 +20,12 @@ namespace {
 class StoreTransactionTest : public ::testing::Test {
  protected:
   // Names of the files in the data folder, to see that no temporary is left behind.
+  // The names in the folder but the journal's, which every command opens to lock it.
   std::vector<std::string> FolderNames() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(test::Utf8Path(dir.path()))) {
       std::u8string name = entry.path().filename().u8string();
+      if (std::string(name.begin(), name.end()) == kJournalFileName) continue;
       names.emplace_back(name.begin(), name.end());
     }
     std::sort(names.begin(), names.end());

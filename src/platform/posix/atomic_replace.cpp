@@ -40,13 +40,16 @@ std::optional<std::string> WriteTemporary(const std::string& path, std::string_v
   return std::nullopt;
 }
 
-bool CommitReplace(const std::string& temporary, const std::string& path) {
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
+bool MoveTemporaryOver(const std::string& temporary, const std::string& path) {
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return false;
   SyncParentFolder(path);
   return true;
+}
+
+bool CommitReplace(const std::string& temporary, const std::string& path) {
+  if (MoveTemporaryOver(temporary, path)) return true;
+  ::unlink(temporary.c_str());
+  return false;
 }
 
 void DiscardTemporary(const std::string& temporary) { ::unlink(temporary.c_str()); }

@@ -13,17 +13,7 @@ namespace {
 
 using posix::SyncParentFolder;
 using posix::WriteAll;
-
-bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
-  while (!bytes.empty()) {
-    ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(put));
-    offset += static_cast<uint64_t>(put);
-  }
-  return true;
-}
+using posix::WriteAllAt;
 
 // Closes and reports whether everything before worked and closing did too.
 bool CloseAfter(int fd, bool ok) { return ::close(fd) == 0 && ok; }

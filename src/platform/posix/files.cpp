@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor_io.h"
 
 namespace yx::platform {
 
@@ -45,11 +46,19 @@ bool CreateDirectories(const std::string& path) {
   // Each prefix ending before a "/" is a parent; the whole path is the last step.
   for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
     std::string prefix = path.substr(0, end);
-    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (!prefix.empty()) {
+      if (::mkdir(prefix.c_str(), 0777) == 0) {
+        posix::SyncParentFolder(prefix);  // the new name, or a power loss may take the folder
+      } else if (errno != EEXIST) {
+        return false;
+      }
+    }
     if (end == std::string::npos) break;
   }
   return DirectoryExists(path);
 }
+
+void SyncFolderOf(const std::string& path) { posix::SyncParentFolder(path); }
 
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) {
   DIR* dir = ::opendir(path.c_str());

@@ -45,7 +45,7 @@ std::optional<std::string> WriteTemporary(const std::string& path, std::string_v
   return std::nullopt;
 }
 
-bool CommitReplace(const std::string& temporary, const std::string& path) {
+bool MoveTemporaryOver(const std::string& temporary, const std::string& path) {
   std::wstring from = WidePath(temporary);
   std::wstring to = WidePath(path);
   // A reader that opened the old file without delete sharing (a virus scanner, an editor)
@@ -58,7 +58,12 @@ bool CommitReplace(const std::string& temporary, const std::string& path) {
     if (!IsPassingLock(::GetLastError()) || DirectoryExists(path)) break;
     ::Sleep(20);
   }
-  ::DeleteFileW(from.c_str());
+  return false;
+}
+
+bool CommitReplace(const std::string& temporary, const std::string& path) {
+  if (MoveTemporaryOver(temporary, path)) return true;
+  ::DeleteFileW(WidePath(temporary).c_str());
   return false;
 }
 

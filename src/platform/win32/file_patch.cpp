@@ -1,8 +1,6 @@
 // In-place writes with WriteFile at an offset and FlushFileBuffers. Every handle shares
 // reading, writing and deletion, so other readers and the backup's copy can read meanwhile,
 // and is closed at once, so a file replaced by hand is never written through a stale handle.
-#include <algorithm>
-
 #include "platform/platform.h"
 #include "platform/win32/handle_io.h"
 #include "platform/win32/wide_text.h"
@@ -11,8 +9,10 @@ namespace yx::platform {
 namespace {
 
 using win32::Handle;
+using win32::SetSize;
 using win32::WidePath;
 using win32::WriteAll;
+using win32::WriteAllAt;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -20,27 +20,6 @@ HANDLE OpenForWriting(const std::string& path, DWORD access, DWORD disposition) 
   return ::CreateFileW(WidePath(path).c_str(), access, kShareAll,
                        /*lpSecurityAttributes=*/nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                        /*hTemplateFile=*/nullptr);
-}
-
-bool WriteAllAt(HANDLE file, std::string_view bytes, uint64_t offset) {
-  while (!bytes.empty()) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
-    DWORD put = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &put, &at) || put == 0) return false;
-    bytes.remove_prefix(put);
-    offset += put;
-  }
-  return true;
-}
-
-bool SetSize(HANDLE file, uint64_t size) {
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  return ::SetFilePointerEx(file, end, /*lpNewFilePointer=*/nullptr, FILE_BEGIN) &&
-         ::SetEndOfFile(file);
 }
 
 }  // namespace

@@ -70,6 +70,10 @@ bool CreateDirectories(const std::string& path) {
   return DirectoryExists(path);
 }
 
+// NTFS journals its names itself: a created folder or a renamed file is on disk once the
+// call returns with write-through, so there is nothing to sync.
+void SyncFolderOf(const std::string&) {}
+
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) {
   std::string pattern = path;
   if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\') pattern += '/';

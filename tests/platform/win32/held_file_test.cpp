@@ -136,7 +136,9 @@ TEST(HeldFile, ACommandTouchingItIsRefusedWhole) {
   other.LetGo();
   EXPECT_EQ(dir.ReadFile("甲.ini"), "[s]\r\nk=1\r\n");
   EXPECT_EQ(dir.ReadFile("乙.ini"), "[s]\r\nk=1\r\n");
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"乙.ini", "甲.ini"}));
+  // The journal, which every command opens to lock it, holds no record.
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"store.journal", "乙.ini", "甲.ini"}));
+  EXPECT_EQ(dir.ReadFile("store.journal"), "");
 }
 
 }  // namespace
