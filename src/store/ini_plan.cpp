@@ -152,8 +152,14 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
   };
   // Many scattered patches cost more than the file written once: one for every 256 bytes.
-  auto tooScattered = [&]() {
-    return bytes_.size() > kTailBytes && plan.patches.size() > bytes_.size() / kBytesPerPatch;
+  // Counted before any patch is made: a batch over every entry of a large file would
+  // otherwise hold a patch for each.
+  auto tooScattered = [&](uint32_t first) {
+    if (bytes_.size() <= kTailBytes) return false;
+    const auto end =
+        std::lower_bound(edits.begin(), edits.end(), first,
+                         [](const ValueEdit& edit, uint32_t line) { return edit.line < line; });
+    return static_cast<size_t>(end - edits.begin()) > bytes_.size() / kBytesPerPatch;
   };
   auto finishTail = [&](uint32_t first) {
     layout.first = first;
@@ -177,13 +183,12 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
     if (!newSections.empty()) first = std::min(first, newSectionsAt);
     if (bytesFrom(first) <= kTailBytes) {
-      patchesBefore(first);
-      if (!tooScattered()) {
+      if (!tooScattered(first)) {
+        patchesBefore(first);
         finishTail(first);
         return plan;
       }
       forceRewrite = true;
-      plan = IniPlan{};
     }
   }
 
@@ -248,14 +253,15 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
       std::swap(outside, edits);  // patchesBefore and Emit walk `edits`
       layout.edits = &edits;
       layout.movedEdits = &outside;
-      patchesBefore(first);
-      if ((deadBytes_ + plan.deadAdded) * 2 <= bytes_.size() && !tooScattered()) {
+      const bool scattered = tooScattered(first);
+      if (!scattered) patchesBefore(first);
+      if (!scattered && (deadBytes_ + plan.deadAdded) * 2 <= bytes_.size()) {
         finishTail(first);
         return plan;
       }
       std::swap(outside, edits);  // back to the changes' own edits for the rewrite
       plan = IniPlan{};
-      plan.compaction = true;
+      plan.compaction = !scattered;
     } else {
       plan = IniPlan{};
     }
