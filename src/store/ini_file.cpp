@@ -47,42 +47,45 @@ std::optional<IniFile> IniFile::Parse(std::string bytes) {
 
 void IniFile::ParseFrom(size_t pos) {
   const std::string_view bytes(bytes_);
+  const uint32_t first = static_cast<uint32_t>(lines_.size());
+  auto add = [this](size_t start, LineEnd end) {
+    lines_.push_back(Line{static_cast<uint32_t>(start), end, 0});
+  };
   while (pos < bytes.size()) {
     const size_t stop = bytes.find_first_of(kCrLf, pos);
     if (stop == std::string_view::npos) {
-      AddLine(pos, bytes.size() - pos, kEndNone);
+      add(pos, kEndNone);
       break;
     }
     if (bytes[stop] == '\n') {
-      AddLine(pos, stop - pos, kEndLf);
+      add(pos, kEndLf);
       pos = stop + 1;
     } else if (stop + 1 < bytes.size() && bytes[stop + 1] == '\n') {
-      AddLine(pos, stop - pos, kEndCrLf);
+      add(pos, kEndCrLf);
       pos = stop + 2;
     } else {
-      AddLine(pos, stop - pos, kEndCr);
+      add(pos, kEndCr);
       pos = stop + 1;
     }
   }
+  for (uint32_t i = first; i < lines_.size(); ++i) AddLine(i);
 }
 
-void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
-  const uint32_t index = static_cast<uint32_t>(lines_.size());
-  lines_.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(length), end, 0});
-  const std::string_view text = TextOf(lines_.back());
+void IniFile::AddLine(uint32_t index) {
+  const std::string_view text = TextOf(lines_[index]);
   if (IsHeader(text)) {
     const uint32_t section = static_cast<uint32_t>(sections_.size());
     sections_.push_back(Section{index, index + 1, 0});
     const std::string_view name = HeaderName(text);
     if (FindSection(name)) {
-      lines_.back().shadowed = 1;
+      lines_[index].shadowed = 1;
       ++shadowedHeaders_;
     } else {
       sectionIndex_.Insert(TaggedIndex::TagOf(gbk::FoldedHash(name)), section);
     }
     return;
   }
-  if (IsDeadLine(text)) deadBytes_ += length + EndLength(lines_.back());
+  if (IsDeadLine(text)) deadBytes_ += text.size() + EndLength(lines_[index]);
   if (sections_.empty()) return;  // before the first header: kept, never matched
   Section& section = sections_.back();
   section.end = index + 1;
@@ -245,7 +248,7 @@ void IniFile::TruncateLines(uint32_t first) {
     while (section > 0 && sections_[section - 1].header > i) --section;
     const Line& line = lines_[i];
     const std::string_view text = TextOf(line);
-    if (IsDeadLine(text)) deadBytes_ -= line.length + EndLength(line);
+    if (IsDeadLine(text)) deadBytes_ -= text.size() + EndLength(line);
     if (line.shadowed && section > 0 && sections_[section - 1].header == i) --shadowedHeaders_;
     if (line.shadowed || section == 0) continue;
     const uint32_t ordinal = static_cast<uint32_t>(section - 1);
@@ -266,16 +269,21 @@ void IniFile::TruncateLines(uint32_t first) {
 bool IniFile::Apply(IniPlan plan) {
   if (plan.rewrite && plan.sameLines) {
     if (plan.bytes.size() > kMaxBytes) return false;
+    // Each line's old length from the old starts, read before its successor moves.
+    const size_t oldSize = bytes_.size();
     bytes_ = std::move(plan.bytes);
     int64_t shift = 0;
     size_t next = 0;
+    uint32_t oldStart = lines_.empty() ? 0 : lines_[0].start;
     for (uint32_t i = 0; i < lines_.size(); ++i) {
       Line& line = lines_[i];
-      line.start = static_cast<uint32_t>(line.start + shift);
+      const uint32_t start = oldStart;
+      oldStart = i + 1 < lines_.size() ? lines_[i + 1].start : 0;
+      line.start = static_cast<uint32_t>(start + shift);
       if (next < plan.lineLengths.size() && plan.lineLengths[next].first == i) {
-        const uint32_t length = plan.lineLengths[next++].second;
-        shift += static_cast<int64_t>(length) - static_cast<int64_t>(line.length);
-        line.length = length;
+        const size_t oldEnd = i + 1 < lines_.size() ? oldStart : oldSize;
+        const int64_t oldLength = static_cast<int64_t>(oldEnd - start - EndLength(line));
+        shift += static_cast<int64_t>(plan.lineLengths[next++].second) - oldLength;
       }
     }
     return true;

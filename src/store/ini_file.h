@@ -148,9 +148,9 @@ class IniFile {
 
  private:
   enum LineEnd : uint8_t { kEndNone, kEndCrLf, kEndCr, kEndLf };
+  // Four bytes a line: its length follows from where the next one starts (or the file ends).
   struct Line {
-    uint32_t start;
-    uint32_t length : 29;   // without the line break
+    uint32_t start : 29;    // kMaxBytes fits
     uint32_t end : 2;       // LineEnd
     uint32_t shadowed : 1;  // a header, or a key line of an indexed section, that an earlier
                             // one with its name hides
@@ -174,8 +174,11 @@ class IniFile {
   std::optional<uint32_t> ScanKey(uint32_t section, std::string_view key) const;
   std::optional<uint32_t> FindIndexed(uint32_t section, std::string_view key) const;
 
+  // The line's text without its break; `line` is one of lines_.
   std::string_view TextOf(const Line& line) const {
-    return std::string_view(bytes_).substr(line.start, line.length);
+    const size_t index = static_cast<size_t>(&line - lines_.data());
+    const size_t next = index + 1 < lines_.size() ? lines_[index + 1].start : bytes_.size();
+    return std::string_view(bytes_).substr(line.start, next - line.start - EndLength(line));
   }
   static size_t EndLength(const Line& line);
   struct ValueEdit {
@@ -216,7 +219,8 @@ class IniFile {
   void TruncateLines(uint32_t first);
   // Parses bytes_ from `start` on, appending lines (and sections) to the existing ones.
   void ParseFrom(size_t start);
-  void AddLine(size_t start, size_t length, LineEnd end);
+  // Files the line (its section, its index entries) once every line from it on is in lines_.
+  void AddLine(uint32_t index);
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
   static uint64_t KeyHash(uint32_t section, std::string_view key);

@@ -306,7 +306,7 @@ void IniFile::EmitLine(uint32_t i, const ValueEdit* edit, IniPlan& plan, bool& l
   const Line& line = lines_[i];
   const std::string_view text = TextOf(line);
   const std::string_view end =
-      std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
+      std::string_view(bytes_).substr(line.start + text.size(), EndLength(line));
   if (edit != nullptr && edit->value == nullptr) {
     // The line goes; keys made before it went still follow its place.
     plan.sameLines = false;
