@@ -36,13 +36,18 @@ class FolderRestoreTest : public ConsoleTest {
   std::string Points() { return Get(files::kCultivation, files::kCultivationSection, "1"); }
 };
 
-TEST_F(FolderRestoreTest, RefusedWhileThePluginHoldsTheFolderAndDoneWhenFree) {
+// Two plug-ins (two hosts) may hold one folder at once; it stays refused until both let go.
+TEST_F(FolderRestoreTest, RefusedWhileAnyPluginHoldsTheFolderAndDoneWhenFree) {
   FolderHold plugin;
+  FolderHold second;
   ASSERT_TRUE(plugin.Hold(store_.folder()));
+  ASSERT_TRUE(second.Hold(store_.folder()));
   admin::RestoreOutcome refused = Restore();
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.message, "插件正在使用 " + temp_.PathOf("插件数据/云岫问道录") +
                                  "（已启用），没有恢复。请先在宿主里停用插件（Disable），再恢复");
+  second.Release();
+  EXPECT_FALSE(Restore().ok) << "the first still holds it";
   EXPECT_EQ(Points(), "999");
 
   plugin.Release();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cultivation/practice_and_mining.h"
+#include "routing/sect_folder_seed.h"
 #include "sect/sect_creation.h"
 #include "sect/sect_membership.h"
 #include "social/treasure_draws.h"
@@ -49,38 +50,6 @@ const CommandCase kCommands[] = {
     {"a sect quit", [](Store& s) { return ConfirmLeaveSect(s, "5", ""); }},
 };
 
-// Player 1 rich and without a sect; player 2 leads sect 1, which 3 and 4 have applied to and 5
-// belongs to.
-void Seed(const test::TempDir& dir) {
-  IniStore store(dir.path());
-  store.SetClock(std::make_shared<ManualClock>(test::kStart));
-  dir.MakeDirectory("修仙宗门");
-  auto run = [&store](const std::function<std::string(Store&)>& command) {
-    Store s = store.Open();
-    const std::string reply = command(s);
-    EXPECT_TRUE(s.Commit().ok) << reply;
-  };
-  for (const char* open : {"open-1", "open-2", "open-3", "open-4", "open-5"}) {
-    run([open](Store& s) {
-      EXPECT_EQ(RegisterPlayer(s, open), Registration::kRegistered);
-      return std::string();
-    });
-  }
-  run([](Store& s) {
-    for (const char* player : {"1", "2"}) {
-      EXPECT_TRUE(s.Write("玩家灵石.ini", "灵石", player, "1000000"));
-      EXPECT_TRUE(s.Write("玩家修为.ini", "修为", player, "1000"));
-    }
-    return std::string();
-  });
-  run([](Store& s) { return CreateSect(s, "2", ""); });
-  for (const char* player : {"5", "3", "4"}) {
-    run([player](Store& s) { return JoinSect(s, player, "1", ""); });
-  }
-  run([](Store& s) { return ApproveSectApplicant(s, "2", "5", ""); });
-  EXPECT_TRUE(store.Checkpoint());
-}
-
 std::map<std::string, std::string> DataFiles(const test::TempDir& dir) {
   std::map<std::string, std::string> files = dir.Files();
   files.erase(std::string(kJournalFileName));
@@ -109,7 +78,7 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
   for (const CommandCase& command : kCommands) {
     SCOPED_TRACE(command.name);
     test::TempDir seed;
-    Seed(seed);
+    SeedSectFolder(seed);
     const auto before = DataFiles(seed);
 
     // A run without a crash gives the state after and the steps to stop at.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "store/ini_file.h"
@@ -150,6 +151,8 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
       EncodeJournalRecord({{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, ""}});
   dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
   IniStore restarted(dir.path());
+  std::vector<std::string> log;
+  restarted.SetLog([&log](const std::string& line) { log.push_back(line); });
   {
     Store s = restarted.Open();
     EXPECT_EQ(s.Read("a.ini", "s", "k"), "1");
@@ -158,17 +161,24 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
   }
   // The next record follows the whole ones, where a later replay finds it.
   EXPECT_EQ(ParseJournal(*dir.ReadFile(kJournal)).records.size(), 1u);
+  EXPECT_EQ(log, std::vector<std::string>{"云岫问道录：store.journal 末尾有 " +
+                                          std::to_string(second.size() - 1) +
+                                          " 字节不是完整的记录（写到一半时进程停了，或校验不符），"
+                                          "那条命令没有回复过，已丢弃"});
   EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=3\r\n");
 }
 
+// The edit moves the line the first record wrote in place: that record is never done again
+// on top of it.
 TEST_F(JournalTest, AReplayAppliesOnTopOfAHandEditMadeBetweenCommands) {
+  dir.WriteFile("a.ini", "[s]\r\nk=0\r\n");
   IniStore crashed(dir.path());
   {
     Store s = crashed.Open();
     ASSERT_TRUE(s.Write("a.ini", "s", "k", "1"));
     ASSERT_TRUE(s.Commit().ok);
   }
-  dir.WriteFile("a.ini", "[s]\r\nk=1\r\nhand=edit\r\n");
+  dir.WriteFile("a.ini", "[s]\r\nhand=edit\r\nk=1\r\n");
   {
     Store s = crashed.Open();
     EXPECT_EQ(s.Read("a.ini", "s", "hand"), "edit");  // the edit is seen at once
@@ -179,7 +189,7 @@ TEST_F(JournalTest, AReplayAppliesOnTopOfAHandEditMadeBetweenCommands) {
   // Both records are still in the journal; a restart replays them over the edited file.
   IniStore restarted(dir.path());
   { Store s = restarted.Open(); }
-  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\nhand=edit\r\nnew=3\r\n");
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nhand=edit\r\nk=2\r\nnew=3\r\n");
 }
 
 TEST_F(JournalTest, ACommandWhoseRecordCannotBeWrittenIsNotSavedAtAll) {
@@ -208,6 +218,8 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
   dir.WriteFile("b.ini", "[s]\r\nk=1\r\n");
   IniStore store(dir.path());
+  std::vector<std::string> log;
+  store.SetLog([&log](const std::string& line) { log.push_back(line); });
   bool held = true;
   store.SetStepHook([&held](std::string_view step, const std::string& file) {
     return !(held && file == "b.ini" && (step == "patch" || step == "temporary"));
@@ -221,6 +233,10 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\n");
   EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=1\r\n");
   EXPECT_FALSE(store.Checkpoint());  // the journal is all that holds b's change
+  EXPECT_EQ(log, std::vector<std::string>{"云岫问道录：暂时无法写入 " + dir.PathOf("b.ini") +
+                                          "（被别的程序占用，或磁盘已满）；改动已存进日志，"
+                                          "能写入时补上"})
+      << "once, however often it fails";
   dir.WriteFile("b.ini", "[s]\r\nk=1\r\nhand=1\r\n");
   {
     Store s = store.Open();
@@ -231,6 +247,8 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   EXPECT_TRUE(store.Checkpoint());
   EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nk=2\r\nhand=1\r\n");
   EXPECT_TRUE(JournalIsEmpty(dir));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], "云岫问道录：" + dir.PathOf("b.ini") + " 已补上之前没能写进去的改动");
 }
 
 // A replace that fails after another file of the command was replaced leaves a saved command,
