@@ -1,3 +1,5 @@
+// The format: parsing a file into lines and sections, the key index, reads and scans, and
+// applying a plan to the held bytes. Planning lives in ini_plan.cpp.
 #include "store/ini_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One IniStore per data folder: its registry, the folder lock, the snapshot and the hooks.
 #include <map>
 #include <utility>
 

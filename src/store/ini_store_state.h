@@ -23,6 +23,9 @@
 
 namespace yx {
 
+// The journal's name among the folder's files, as the store names them.
+inline const std::string kJournalName{kJournalFileName};
+
 // Changes to one file, one per key, in the order each key was first changed: a later change
 // of a key replaces the earlier one in its place. Names match as the file matches them.
 class ChangeSet {

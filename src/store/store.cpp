@@ -1,3 +1,4 @@
+// A transaction's reads, writes and scans over the cached files and its own changes.
 #include "store/store.h"
 
 #include <stdexcept>
