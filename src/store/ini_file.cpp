@@ -109,6 +109,7 @@ void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
   const std::string_view key = KeyOfLine(text, equals);
   if (FindIndexed(section, key)) {
     lines_[line].shadowed = 1;
+    ++shadowedKeys_;
   } else {
     keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(section, key)), line);
   }
@@ -251,7 +252,9 @@ void IniFile::TruncateLines(uint32_t first) {
     const Line& line = lines_[i];
     const std::string_view text = TextOf(line);
     if (IsDeadLine(text)) deadBytes_ -= text.size() + EndLength(line);
-    if (line.shadowed && section > 0 && sections_[section - 1].header == i) --shadowedHeaders_;
+    if (line.shadowed && section > 0) {
+      --(sections_[section - 1].header == i ? shadowedHeaders_ : shadowedKeys_);
+    }
     if (line.shadowed || section == 0) continue;
     const uint32_t ordinal = static_cast<uint32_t>(section - 1);
     if (sections_[ordinal].header == i) {
@@ -297,6 +300,7 @@ bool IniFile::Apply(IniPlan plan) {
     return true;
   }
   if (plan.tail && plan.tailOffset + plan.bytes.size() > kMaxBytes) return false;
+  for (uint32_t line : plan.deadLines) Kill(line);
   for (const IniPlan::Patch& patch : plan.patches) {
     bytes_.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
   }
@@ -333,6 +337,38 @@ bool IniFile::ApplyWritten(const std::vector<IniPlan::Patch>& patches,
     plan.bytes = tail->bytes;
   }
   return Apply(std::move(plan));
+}
+
+void IniFile::Kill(uint32_t line) {
+  auto after = std::upper_bound(sections_.begin(), sections_.end(), line,
+                                [](uint32_t l, const Section& s) { return l < s.header; });
+  if (after == sections_.begin()) return;  // before the first header: never matched
+  const uint32_t s = static_cast<uint32_t>(after - sections_.begin() - 1);
+  const Section& section = sections_[s];
+  if (line >= section.end || lines_[line].shadowed) return;
+  const std::string_view text = TextOf(lines_[line]);
+  if (section.header == line) {
+    sectionIndex_.Erase(TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), s);
+    lines_[line].shadowed = 1;
+    ++shadowedHeaders_;
+    return;
+  }
+  const size_t equals = EqualsOf(text);
+  if (!section.indexed || equals == std::string_view::npos) return;
+  const std::string_view key = KeyOfLine(text, equals);
+  keyIndex_.Erase(TaggedIndex::TagOf(KeyHash(s, key)), line);
+  if (shadowedKeys_ == 0) return;
+  for (uint32_t i = line + 1; i < section.end; ++i) {
+    if (!lines_[i].shadowed) continue;
+    const std::string_view other = TextOf(lines_[i]);
+    const size_t at = EqualsOf(other);
+    if (at != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(other, at), key)) {
+      lines_[i].shadowed = 0;
+      --shadowedKeys_;
+      keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(s, key)), i);
+      return;
+    }
+  }
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {

@@ -74,8 +74,9 @@ struct IniPlan {
   // A rewrite that only gives values new lengths keeps every line, so applying it moves the
   // lines instead of parsing the file again: (line, new length) of each changed line.
   bool sameLines = false;
-  bool compaction = false;  // a rewrite because dead lines make up half of the file
-  uint64_t deadAdded = 0;   // bytes of the lines the patches make dead
+  bool compaction = false;          // a rewrite because dead lines make up half of the file
+  uint64_t deadAdded = 0;           // bytes of the lines the patches make dead
+  std::vector<uint32_t> deadLines;  // and those lines
   std::vector<std::pair<uint32_t, uint32_t>> lineLengths;
   bool Changes() const { return rewrite || tail || !patches.empty(); }
 };
@@ -213,6 +214,11 @@ class IniFile {
   void Emit(const Layout& layout, const std::vector<uint32_t>& removedAt, IniPlan& plan) const;
   void EmitLine(uint32_t line, const ValueEdit* edit, IniPlan& plan, bool& lastOpen) const;
   void EmitKeys(const NewKeys& added, const Layout& layout, IniPlan& plan) const;
+  // Takes a line that a patch is about to make dead out of the indexes: a header's section is
+  // gone (it is written anew at the end), and a key's next duplicate, if any, answers reads.
+  void Kill(uint32_t line);
+  // Whether a key line after `line` in the section has the key (a duplicate it hides).
+  bool HasLaterDuplicate(uint32_t section, uint32_t line, std::string_view key) const;
   // Whether the section may be written anew at the end: no later header has its name.
   bool Movable(uint32_t section) const;
   // Forgets the lines from `first` on, with their sections and index entries.
@@ -240,6 +246,7 @@ class IniFile {
   TaggedIndex sectionIndex_;  // folded name -> the first section with it
   uint64_t deadBytes_ = 0;
   uint32_t shadowedHeaders_ = 0;
+  mutable uint32_t shadowedKeys_ = 0;  // marked in indexed sections
 };
 
 }  // namespace yx

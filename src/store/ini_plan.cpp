@@ -35,6 +35,18 @@ uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& r
   return sections_[section].header;
 }
 
+bool IniFile::HasLaterDuplicate(uint32_t section, uint32_t line, std::string_view key) const {
+  if (sections_[section].indexed && shadowedKeys_ == 0) return false;
+  for (uint32_t i = line + 1; i < sections_[section].end; ++i) {
+    const std::string_view text = TextOf(lines_[i]);
+    const size_t equals = EqualsOf(text);
+    if (equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool IniFile::Movable(uint32_t section) const {
   const std::string_view name = HeaderName(TextOf(lines_[sections_[section].header]));
   if (shadowedHeaders_ > 0) {
@@ -148,6 +160,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
       } else {
         plan.patches.push_back(IniPlan::Patch{line.start, DeadText(text.size())});
         plan.deadAdded += text.size() + EndLength(line);
+        plan.deadLines.push_back(edit.line);
       }
     }
   };
@@ -213,9 +226,21 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     layout.insertAfter.clear();
     uint32_t first = newSections.empty() ? lineCount : newSectionsAt;
     bool possible = true;
+    // A value written again after its section's last entry must not land behind a later
+    // duplicate of its key, which would then win; such a section moves whole or the file is
+    // written whole.
+    std::unordered_map<uint32_t, bool> duplicated;
+    for (const ValueEdit& edit : edits) {
+      if (edit.value == nullptr || edit.patch) continue;
+      const uint32_t section = sectionOfLine[edit.line];
+      const std::string_view text = TextOf(lines_[edit.line]);
+      if (HasLaterDuplicate(section, edit.line, KeyOfLine(text, EqualsOf(text)))) {
+        duplicated[section] = true;
+      }
+    }
     for (const auto& [section, added] : additions) {
       const auto [after, moves] = insertion(section, added);
-      if (bytesFrom(moves) <= kTailBytes) {
+      if (bytesFrom(moves) <= kTailBytes && duplicated.count(section) == 0) {
         layout.insertAfter[after] = &added;
         first = std::min(first, moves);
       } else if (Movable(section)) {

@@ -47,8 +47,13 @@ std::string RandomFile(Generator& g, bool large) {
         case 1:
           text += g.Pick(kEnds);
           break;
-        default:
-          text += g.Pick(kKeys) + (g.Below(3) == 0 ? " = " : "=") + g.Pick(kValues) + g.Pick(kEnds);
+        default: {
+          // One pick after another, the same with every compiler.
+          const std::string key = g.Pick(kKeys);
+          const std::string equals = g.Below(3) == 0 ? " = " : "=";
+          const std::string value = g.Pick(kValues);
+          text += key + equals + value + g.Pick(kEnds);
+        }
       }
     }
     if (large && s == 0) {
