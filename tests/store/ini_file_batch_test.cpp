@@ -145,3 +145,63 @@ TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
 
 }  // namespace
 }  // namespace yx
+
+namespace yx {
+namespace {
+
+// A file far larger than a tail whose dead lines are just short of half of it: a change that
+// keeps them at most half patches in place; one that takes them past half writes the file
+// whole, without them, and reads the same.
+TEST(IniFileBatchTest, DeadLinesPastHalfTheFileCompactIt) {
+  const std::string dead = ";" + std::string(40, ' ') + "\r\n";
+  std::string text = "[s]\r\n";
+  size_t deadBytes = 0;
+  for (int id = 0; text.size() < (size_t{256} << 10); ++id) {
+    const std::string entry = "k" + std::to_string(id) + "=" + std::string(38, 'v') + "\r\n";
+    text += entry;
+    // Dead lines until they make up a little under half of the file.
+    if ((deadBytes + dead.size()) * 2 < text.size() + dead.size() - 200) {
+      text += dead;
+      deadBytes += dead.size();
+    }
+  }
+  text += "[t]\r\nlast=1\r\n";
+  const std::optional<IniFile> file = IniFile::Parse(text);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->deadBytes(), deadBytes);
+  ASSERT_LT(file->deadBytes() * 2, text.size());
+  struct Case {
+    const char* name;
+    std::vector<IniChange> changes;
+    bool compaction;
+  };
+  const Case cases[] = {
+      {"one entry removed", {{"s", "k1", std::nullopt}}, false},
+      {"many entries outgrow their lines", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<IniChange> changes = c.changes;
+    if (changes.empty()) {
+      for (int id = 0; id < 200; ++id) {
+        changes.push_back({"s", "k" + std::to_string(id), std::string(60, 'w')});
+      }
+    }
+    IniFile changed = *file;
+    const IniPlan plan = changed.Plan(changes);
+    EXPECT_EQ(plan.compaction, c.compaction);
+    EXPECT_EQ(plan.rewrite, c.compaction);
+    ASSERT_TRUE(changed.Apply(plan));
+    if (c.compaction) EXPECT_EQ(changed.deadBytes(), 0u);
+    IniFile whole = *file;
+    ASSERT_TRUE(whole.Apply(whole.Plan(changes, /*forceRewrite=*/true)));
+    for (int id = 0; id < 300; ++id) {
+      const std::string key = "k" + std::to_string(id);
+      EXPECT_EQ(changed.Get("s", key), whole.Get("s", key)) << key;
+    }
+    EXPECT_EQ(changed.Get("t", "last"), whole.Get("t", "last"));
+  }
+}
+
+}  // namespace
+}  // namespace yx
