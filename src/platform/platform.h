@@ -37,7 +37,7 @@ void DiscardStrayTemporaries(const std::string& path);
 // WriteTemporary + CommitReplace.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
-// In-place writes, for the store's journal and for changes that keep a file's line layout.
+// In-place writes, for changes that keep a file's line layout and the redo of a journal.
 // Other readers may keep the file open meanwhile. None of them syncs unless it says so.
 struct FilePatch {
   uint64_t offset = 0;
@@ -53,8 +53,6 @@ bool SyncFile(const std::string& path);
 // Appends `bytes` to the file, creating it when missing, and forces them to disk before it
 // returns.
 bool AppendDurably(const std::string& path, std::string_view bytes);
-// Cuts the file to `size` bytes and forces that to disk.
-bool TruncateDurably(const std::string& path, uint64_t size);
 
 bool FileExists(const std::string& path);       // a regular file
 bool DirectoryExists(const std::string& path);  // a directory

@@ -116,7 +116,7 @@ struct IniStore::Impl {
 
   // Takes the folder's lock across processes (the journal, opened and locked) and brings the
   // cache up to date: the first use replays what a crash left in the journal; later ones
-  // apply what other processes saved since. Before and after every command.
+  // apply what other processes saved since. At the start of every command and folder lock.
   void Begin();
   void End() { journal.Close(); }
   // Replays what a crash left in the journal, once, before the first command. False while
@@ -185,6 +185,9 @@ struct IniStore::Impl {
   void KeepForSnapshot(const std::string& name, const CachedFile& entry);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
+  // Another process wrote the file whole, this process's changes with it: read it again.
+  void Superseded(const std::string& name, CachedFile& entry);
+  void LogCaughtUp(const std::string& name);
   // Writes every lagging file whole; whether none is left.
   bool WriteUnsaved();
 };

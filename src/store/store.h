@@ -195,8 +195,9 @@ class IniStore {
   // calls `list` for the relative names of the files to keep, and returns. The files are then
   // read through the snapshot, each as it was at that moment, until the snapshot ends.
   std::shared_ptr<FolderSnapshot> Snapshot(const std::function<std::vector<std::string>()>& list);
-  // Syncs the files written in place and empties the journal (at Disable and Uninit); false
-  // when a file could not be written or synced, in which case the journal is kept.
+  // Does every record's writes again, syncs the files and empties the journal (at Disable and
+  // Uninit); false when a file could not be written or synced, in which case the journal is
+  // kept.
   bool Checkpoint();
 
   const std::string& folder() const { return folder_; }  // ends in "/"

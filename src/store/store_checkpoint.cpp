@@ -18,9 +18,11 @@ void IniStore::Impl::Lagging(const std::string& name, CachedFile& entry) {
 
 void IniStore::Impl::CaughtUp(const std::string& name, CachedFile& entry) {
   IniFileCache::Written(PathOf(name), entry);
-  if (unsavedFiles.erase(name) != 0) {
-    Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
-  }
+  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
+}
+
+void IniStore::Impl::LogCaughtUp(const std::string& name) {
+  Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
 }
 
 bool IniStore::Impl::WriteUnsaved() {
@@ -45,7 +47,9 @@ bool IniStore::Impl::WriteUnsaved() {
       chained.erase(name);
       entry->pendingTemporary = std::move(*temporary);
     }
-    if (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path)) {
+    // Gone: another process put it in place when it took this one's record.
+    if (!platform::FileExists(entry->pendingTemporary) ||
+        (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path))) {
       CaughtUp(name, *entry);
     }
   }
@@ -53,7 +57,9 @@ bool IniStore::Impl::WriteUnsaved() {
 }
 
 bool IniStore::Impl::Checkpoint() {
-  if (!recovered || !journal.open() || !WriteUnsaved()) return false;
+  if (!recovered) return false;
+  if (!journal.open()) return unsavedFiles.empty();  // no folder yet, so nothing saved in it
+  if (!WriteUnsaved()) return false;
   std::optional<std::vector<JournalRecord>> records = ReadRecords();
   if (!records) return false;
   if (records->empty()) return true;

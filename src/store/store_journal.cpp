@@ -45,14 +45,15 @@ bool IniStore::Impl::Append(const std::string& record) {
   // A journal that is still empty gets its header with its first record.
   const std::string header =
       *size < kJournalHeaderBytes ? EncodeJournalHeader({generation, 0}) : std::string();
-  const uint64_t at = header.empty() ? *size : 0;
-  if (!Step("journal", kJournalName) || !journal.WriteAt(at, header + record) || !journal.Sync()) {
+  const uint64_t at = header.empty() ? *size : header.size();
+  if (!Step("journal", kJournalName) || (!header.empty() && !journal.WriteAt(0, header)) ||
+      !journal.WriteAt(at, record) || !journal.Sync()) {
     // The write may have left part of the record behind; cut it off so that later records
     // are not hidden behind it.
     if (journal.Truncate(*size)) journal.Sync();
     return false;
   }
-  journalEnd = at + header.size() + record.size();
+  journalEnd = at + record.size();
   return true;
 }
 
@@ -112,9 +113,7 @@ void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
     entry.unsaved.Clear();
     entry.pendingTemporary.clear();
   });
-  for (const std::string& name : unsavedFiles) {
-    Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
-  }
+  for (const std::string& name : unsavedFiles) LogCaughtUp(name);
   unsavedFiles.clear();
   chained.clear();
 }
@@ -127,17 +126,20 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
       case JournalEntry::Kind::kInPlace:
         chained.insert(written.file);
         if (entry == nullptr) break;
-        if (entry->stamp && entry->file.ApplyWritten(written.patches, written.tail)) {
+        // A lagging file's cache holds what the file lacks; the writes go on top of it.
+        if ((entry->stamp || entry->lagging) &&
+            entry->file.ApplyWritten(written.patches, written.tail)) {
           entry->stamp = platform::StatFile(path);
         } else {
-          IniFileCache::Forget(*entry);
+          Superseded(written.file, *entry);
         }
         break;
       case JournalEntry::Kind::kWhole: {
         chained.erase(written.file);
+        // The new bytes hold every change this process made to the file too.
         const std::string temporary = PathOf(written.temporary);
         if (!platform::FileExists(temporary) || platform::MoveTemporaryOver(temporary, path)) {
-          if (entry != nullptr) IniFileCache::Forget(*entry);
+          if (entry != nullptr) Superseded(written.file, *entry);
           break;
         }
         // Its writer could not put it in place either (the file is held open): this process
@@ -147,22 +149,28 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
         std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
         CachedFile& held = cache.Entry(path);
         if (!parsed) {
-          IniFileCache::Forget(held);
+          Superseded(written.file, held);
           break;
         }
         held.file = std::move(*parsed);
         held.stamp = platform::StatFile(path);
         held.exists = held.stamp.has_value();
         held.unsaved.Clear();
+        held.pendingTemporary.clear();
         Lagging(written.file, held);
         break;
       }
       case JournalEntry::Kind::kBase:
         chained.erase(written.file);
-        if (entry != nullptr) IniFileCache::Forget(*entry);
+        if (entry != nullptr && !entry->lagging) IniFileCache::Forget(*entry);
         break;
     }
   }
+}
+
+void IniStore::Impl::Superseded(const std::string& name, CachedFile& entry) {
+  IniFileCache::Forget(entry);
+  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
 }
 
 }  // namespace yx

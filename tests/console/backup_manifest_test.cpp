@@ -93,7 +93,7 @@ TEST_F(BackupManifestTest, ALaterPassOfTheHourCopiesAfresh) {
   EXPECT_TRUE(Compare().empty());
 }
 
-// The plug-in holds the lock file while enabled; on Windows nobody else can even read it.
+// The plug-in holds the lock file while enabled; the copy leaves it out.
 TEST_F(BackupManifestTest, LeavesTheInUseLockOut) {
   FolderHold hold;
   ASSERT_TRUE(hold.Hold(store_.folder()));

@@ -47,10 +47,4 @@ bool AppendDurably(const std::string& path, std::string_view bytes) {
   return CloseAfter(fd, ok);
 }
 
-bool TruncateDurably(const std::string& path, uint64_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  return CloseAfter(fd, ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fdatasync(fd) == 0);
-}
-
 }  // namespace yx::platform

@@ -53,11 +53,4 @@ bool AppendDurably(const std::string& path, std::string_view bytes) {
   return file.Close() && ok;
 }
 
-bool TruncateDurably(const std::string& path, uint64_t size) {
-  Handle file(OpenForWriting(path, GENERIC_WRITE, OPEN_EXISTING));
-  if (!file.valid()) return false;
-  const bool ok = SetSize(file.get(), size) && ::FlushFileBuffers(file.get());
-  return file.Close() && ok;
-}
-
 }  // namespace yx::platform

@@ -1,0 +1,75 @@
+// Two stores on one folder, as two processes hold it: each command first takes what the other
+// saved since (values written in place, a tail, a file written whole), and a checkpoint by one
+// writes the other's records into the files before it empties the journal, even those of a
+// process that died before writing them.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "store/store.h"
+#include "support/temp_dir.h"
+
+namespace yx {
+namespace {
+
+struct Crash : std::runtime_error {
+  Crash() : std::runtime_error("stopped") {}
+};
+
+std::string ReadIn(IniStore& store, std::string_view file, std::string_view key) {
+  Store s = store.Open();
+  return s.Read(file, "s", key, "missing");
+}
+
+void WriteIn(IniStore& store, std::string_view file, std::string_view key, std::string_view value) {
+  Store s = store.Open();
+  ASSERT_TRUE(s.Write(file, "s", key, value));
+  ASSERT_TRUE(s.Commit().ok);
+}
+
+TEST(SharedFolderTest, EachSeesWhatTheOtherSavedAndNoCheckpointDropsTheOthersRecords) {
+  test::TempDir dir;
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  IniStore first(dir.path());
+  IniStore second(dir.path());
+  EXPECT_EQ(ReadIn(first, "a.ini", "k"), "1");  // cached by both
+  EXPECT_EQ(ReadIn(second, "a.ini", "k"), "1");
+
+  WriteIn(second, "a.ini", "k", "2");  // a patch
+  WriteIn(second, "a.ini", "n", "5");  // a tail
+  EXPECT_EQ(ReadIn(first, "a.ini", "k"), "2");
+  EXPECT_EQ(ReadIn(first, "a.ini", "n"), "5");
+  WriteIn(first, "a.ini", "m", "7");
+  WriteIn(first, "b.ini", "x", "1");  // a new file, written whole
+  EXPECT_EQ(ReadIn(second, "a.ini", "m"), "7");
+  EXPECT_EQ(ReadIn(second, "b.ini", "x"), "1");
+
+  // A third process saves a command and dies before writing its files.
+  {
+    IniStore dying(dir.path());
+    dying.SetStepHook([](std::string_view step, const std::string&) {
+      if (step == "synced") throw Crash();
+      return true;
+    });
+    Store s = dying.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "3"));
+    ASSERT_TRUE(s.Write("b.ini", "s", "x", "22"));
+    EXPECT_THROW(s.Commit(), Crash);
+  }
+  EXPECT_EQ(ReadIn(first, "a.ini", "k"), "3") << "saved, so seen at once";
+  ASSERT_TRUE(second.Checkpoint());
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=3\r\nn=5\r\nm=7\r\n");
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nx=22\r\n");
+
+  // After the other's checkpoint each goes on from the files as they are.
+  WriteIn(first, "a.ini", "k", "4");
+  EXPECT_EQ(ReadIn(second, "a.ini", "k"), "4");
+  EXPECT_EQ(ReadIn(second, "b.ini", "x"), "22");
+  ASSERT_TRUE(first.Checkpoint());
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=4\r\nn=5\r\nm=7\r\n");
+}
+
+}  // namespace
+}  // namespace yx
