@@ -3,6 +3,7 @@
 #include "store/ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -53,8 +54,19 @@ void IniFile::ParseFrom(size_t pos) {
   auto add = [this](size_t start, LineEnd end) {
     lines_.push_back(Line{static_cast<uint32_t>(start), end, 0});
   };
+  // The next line feed, found with memchr; a carriage return before it ends the line sooner.
+  const char* const data = bytes.data();
+  const char* nextFeed = nullptr;
   while (pos < bytes.size()) {
-    const size_t stop = bytes.find_first_of(kCrLf, pos);
+    if (nextFeed == nullptr || nextFeed < data + pos) {
+      nextFeed = static_cast<const char*>(std::memchr(data + pos, '\n', bytes.size() - pos));
+      if (nextFeed == nullptr) nextFeed = data + bytes.size();
+    }
+    const size_t feed = static_cast<size_t>(nextFeed - data);
+    const void* cr = std::memchr(data + pos, '\r', feed - pos);
+    const size_t stop = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data)
+                        : feed < bytes.size() ? feed
+                                              : std::string_view::npos;
     if (stop == std::string_view::npos) {
       add(pos, kEndNone);
       break;
