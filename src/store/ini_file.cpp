@@ -119,11 +119,16 @@ void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
   const size_t equals = EqualsOf(text);
   if (equals == std::string_view::npos) return;
   const std::string_view key = KeyOfLine(text, equals);
-  if (FindIndexed(section, key)) {
+  const Section& range = sections_[section];
+  const bool first = keyIndex_.InsertUnlessFound(
+      TaggedIndex::TagOf(KeyHash(section, key)), line, [&](uint32_t at) {
+        if (at <= range.header || at >= range.end) return false;
+        const std::string_view other = TextOf(lines_[at]);
+        return gbk::FoldedEqual(KeyOfLine(other, EqualsOf(other)), key);
+      });
+  if (!first) {
     lines_[line].shadowed = 1;
     ++shadowedKeys_;
-  } else {
-    keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(section, key)), line);
   }
 }
 
