@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -69,6 +70,30 @@ TEST(SharedFolderTest, EachSeesWhatTheOtherSavedAndNoCheckpointDropsTheOthersRec
   EXPECT_EQ(ReadIn(second, "b.ini", "x"), "22");
   ASSERT_TRUE(first.Checkpoint());
   EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=4\r\nn=5\r\nm=7\r\n");
+}
+
+// A file the first could not put in place (held open by another program meanwhile): the second
+// puts the first's temporary in place when it takes the record, and the first catches up.
+TEST(SharedFolderTest, AFileTheOtherCouldNotPutInPlaceIsPutInPlaceByThisOne) {
+  test::TempDir dir;
+  IniStore first(dir.path());
+  IniStore second(dir.path());
+  std::vector<std::string> log;
+  first.SetLog([&log](const std::string& line) { log.push_back(line); });
+  EXPECT_EQ(ReadIn(second, "b.ini", "x"), "missing");
+  first.SetStepHook([](std::string_view step, const std::string& file) {
+    return !(step == "replace" && file == "b.ini");
+  });
+  WriteIn(first, "b.ini", "x", "1");
+  EXPECT_FALSE(dir.Exists("b.ini"));
+  EXPECT_EQ(ReadIn(second, "b.ini", "x"), "1");
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nx=1\r\n");
+  WriteIn(second, "b.ini", "x", "2");
+  EXPECT_TRUE(first.Checkpoint()) << "nothing left behind";
+  EXPECT_EQ(ReadIn(first, "b.ini", "x"), "2");
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\nx=2\r\n");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], "云岫问道录：" + dir.PathOf("b.ini") + " 已补上之前没能写进去的改动");
 }
 
 }  // namespace
