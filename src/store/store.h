@@ -2,21 +2,21 @@
 //
 // IniStore stands for one data folder and owns its lock: a mutex of this process and, around
 // it, a lock on the folder's journal that other processes using the folder take too. Every
-// command, backup pass and settings save opens a Store (a transaction) and holds the lock
-// until the Store ends:
+// command and settings save opens a Store (a transaction) and holds the lock until the Store
+// ends; a backup pass holds it only while it takes its snapshot:
 //   * on opening, what other processes saved since this one's last command (the records they
 //     appended to the shared journal) is applied to the cached files;
 //   * reads see the transaction's own earlier writes, kept as a small overlay over the cached
 //     file, never a copy of it;
 //   * Commit() appends the transaction's changes to the folder's redo journal as one record
 //     and syncs it: from then on the command is saved, all of it or (after a crash before the
-//     sync) none of it. Then each changed file takes its changes, in place when its lines keep
-//     their lengths and only lines are added at its end, otherwise whole by a temporary
-//     (written before the record, which names it) and a rename. A Store ended without
-//     Commit() writes nothing.
+//     sync) none of it. Then each changed file takes its changes in place, whatever happens to
+//     its values' lengths (ini_file.h says how), or, once dead lines make up half of it or a
+//     change is scattered over most of it, whole by a temporary (written before the record,
+//     which names it) and a rename. A Store ended without Commit() writes nothing.
 //   * a checkpoint does every record's writes again, syncs the files and empties the journal:
-//     when the journal has grown, at Checkpoint() (Disable, Uninit) and before a backup
-//     copies the folder;
+//     when the journal has grown, at Checkpoint() (Disable, Uninit) and when a backup takes
+//     its snapshot;
 //   * the first use of a folder replays what a crash left in its journal.
 // Handlers receive a Store& and never see files, locks or the OS.
 //
