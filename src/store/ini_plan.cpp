@@ -251,6 +251,9 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
       }
     }
     std::sort(layout.moved.begin(), layout.moved.end());
+    // Sections written at the end follow a last line without a break only from the tail, which
+    // gives that line its break first.
+    if (!layout.moved.empty()) first = std::min(first, newSectionsAt);
     // A value on the last line, which has no line break, is written in the tail.
     for (const ValueEdit& edit : edits) {
       if (edit.value != nullptr && lines_[edit.line].end == kEndNone) {

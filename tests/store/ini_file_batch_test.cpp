@@ -205,3 +205,34 @@ TEST(IniFileBatchTest, DeadLinesPastHalfTheFileCompactIt) {
 
 }  // namespace
 }  // namespace yx
+
+namespace yx {
+namespace {
+
+// A small section far from the end of a file whose last line has no break: the section is
+// written anew at the end, after that line, which gets its break, and every entry reads as a
+// whole rewrite gives it.
+TEST(IniFileBatchTest, ASectionMovesBehindALastLineWithoutABreak) {
+  std::string text = "[a]\r\nk=1\r\n[big]\r\n";
+  for (int id = 0; text.size() <= (size_t{96} << 10); ++id) {
+    text += "b" + std::to_string(id) + "=v\r\n";
+  }
+  text += "last=1";
+  const std::optional<IniFile> file = IniFile::Parse(text);
+  ASSERT_TRUE(file);
+  const std::vector<IniChange> changes = {{"a", "k", std::string("1000")}};
+  IniFile changed = *file;
+  const IniPlan plan = changed.Plan(changes);
+  ASSERT_FALSE(plan.rewrite);
+  ASSERT_TRUE(changed.Apply(plan));
+  const std::optional<IniFile> reread = IniFile::Parse(changed.bytes());
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->Get("a", "k"), "1000");
+  EXPECT_EQ(reread->Get("big", "last"), "1");
+  EXPECT_EQ(reread->Get("big", "b0"), "v");
+  EXPECT_EQ(changed.Get("big", "last"), "1");
+  EXPECT_EQ(changed.Get("a", "k"), "1000");
+}
+
+}  // namespace
+}  // namespace yx
