@@ -15,6 +15,7 @@
 // - a batch of the changes (the first for each key) planned at once gives the bytes of the
 //   same changes made one by one, whether the plan is patches in place plus an append or the
 //   whole file, and applying the plan leaves the file that parsing those bytes gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -176,6 +177,13 @@ Entries EntriesOf(const IniFile& file) {
   return entries;
 }
 
+// The entries without their order: entries and sections written anew stand elsewhere.
+Entries Sorted(Entries entries) {
+  for (auto& section : entries) std::sort(section.second.begin(), section.second.end());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
 // How a key reads whose line holds this value after its "=".
 std::string AsRead(const std::string& value) {
   const IniFile line = *IniFile::Parse("[s]\r\nk=" + value);
@@ -247,7 +255,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string written = file.bytes();
-  if (!names.empty()) CheckUntouchedLines(bytes, written, names);
+  // A file larger than a tail may have lines made dead and entries written anew elsewhere;
+  // only what it reads is checked then.
+  const bool small = bytes.size() <= IniFile::kTailBytes;
+  if (!names.empty() && small) CheckUntouchedLines(bytes, written, names);
   file.ForEachSection("k", [&](std::string_view section, auto) {
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
       auto found = expected.find({yx::gbk::FoldCase(section), yx::gbk::FoldCase(key)});
@@ -261,11 +272,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const yx::IniChange& change : batch) Make(oneByOne, change);
   const yx::IniPlan plan = original.Plan(batch);
   const std::string planned = Written(bytes, plan);
-  REQUIRE(planned == oneByOne.bytes());
   const yx::IniPlan whole = original.Plan(batch, true);
-  // A batch that changes nothing plans nothing, even when asked for the whole file.
-  REQUIRE(whole.rewrite ? whole.bytes == planned
-                        : whole.bytes.empty() && whole.patches.empty() && planned == bytes);
+  if (small) {
+    REQUIRE(planned == oneByOne.bytes());
+    // A batch that changes nothing plans nothing, even when asked for the whole file.
+    REQUIRE(whole.rewrite ? whole.bytes == planned
+                          : whole.bytes.empty() && whole.patches.empty() && planned == bytes);
+  } else {
+    std::optional<IniFile> rewritten = IniFile::Parse(whole.rewrite ? whole.bytes : planned);
+    std::optional<IniFile> patched = IniFile::Parse(planned);
+    REQUIRE(rewritten && patched && Sorted(EntriesOf(*rewritten)) == Sorted(EntriesOf(*patched)));
+    REQUIRE(Sorted(EntriesOf(*patched)) == Sorted(EntriesOf(oneByOne)));
+  }
   IniFile applied = original;
   REQUIRE(applied.Apply(plan));
   REQUIRE(applied.bytes() == planned);

@@ -40,8 +40,9 @@ struct BackupPassResult {
 };
 
 // Takes the time, the root and the days to keep from the store, creates the day and hour
-// folders and copies the data folder there while holding the store's lock, so every file of
-// the copy is whole and all of them come from one moment between two commands. The earlier
+// folders and copies the data folder there from a snapshot of the store (FolderSnapshot), so
+// every file of the copy is whole and all of them come from one moment between two commands,
+// while commands go on beside the copy. The earlier
 // copy of the same hour and its manifest go first, so a pass stopped part-way leaves a copy
 // without a manifest, never one that a manifest vouches for. The in-use lock file is left out.
 // Old date folders are removed only after a complete copy.

@@ -9,59 +9,43 @@ namespace yx {
 
 namespace {
 
-class TreeCopy {
+// Walks the source tree: every folder and file a copy holds, and the first path that could not
+// be listed.
+class TreeWalk {
  public:
-  TreeCopy(const std::vector<std::string>& excluded, const std::string& target,
-           const StopSignal& stop)
-      : target_(target), stop_(stop) {
+  TreeWalk(const std::vector<std::string>& excluded, const std::string& target, FolderListing& out)
+      : target_(target), out_(out) {
     for (const std::string& path : excluded) excluded_.push_back(NormalPath(path));
   }
 
-  // Copies the contents of `from` into the folder `to`, creating it. `relative` is the path
-  // of `from` inside the copied folder: empty, or ending in "/".
-  void Contents(const std::string& from, const std::string& to, const std::string& relative) {
-    if (!platform::CreateDirectories(to)) return Fail(to);
+  // `relative` is the path of `from` inside the copied folder: empty, or ending in "/".
+  void Contents(const std::string& from, const std::string& relative) {
+    out_.entries.push_back({relative, true});
     auto entries = platform::ListDirectory(from);
-    if (!entries) return Fail(from);
+    if (!entries) {
+      if (out_.failedPath.empty()) out_.failedPath = from;
+      return;
+    }
     for (const platform::DirectoryEntry& entry : *entries) {
-      if (stop_.IsRaised()) {
-        result_.ok = false;
-        return;
-      }
       std::string fromPath = from + "/" + entry.name;
-      std::string toPath = to + "/" + entry.name;
       if (IsExcluded(fromPath)) continue;
       if (entry.isDirectory) {
         // A folder holding the copy being made would copy itself without end.
-        if (!IsWithin(target_, fromPath)) Contents(fromPath, toPath, relative + entry.name + "/");
+        if (!IsWithin(target_, fromPath)) Contents(fromPath, relative + entry.name + "/");
         continue;
       }
-      std::optional<std::string> bytes = platform::ReadWholeFile(fromPath);
-      if (!bytes) {
-        Fail(fromPath);
-      } else if (!platform::ReplaceWholeFile(toPath, *bytes)) {
-        Fail(toPath);
-      } else {
-        result_.files.push_back({relative + entry.name, bytes->size(), Sha256Hex(*bytes)});
-      }
+      out_.entries.push_back({relative + entry.name, false});
     }
   }
-
-  CopyResult result() const { return result_; }
 
  private:
   bool IsExcluded(const std::string& path) const {
     return std::find(excluded_.begin(), excluded_.end(), path) != excluded_.end();
   }
-  void Fail(const std::string& path) {
-    if (result_.ok) result_.failedPath = path;
-    result_.ok = false;
-  }
 
   std::vector<std::string> excluded_;
   std::string target_;
-  const StopSignal& stop_;
-  CopyResult result_;
+  FolderListing& out_;
 };
 
 }  // namespace
@@ -106,13 +90,60 @@ std::vector<std::string> FilesUnder(const std::string& folder) {
   return found;
 }
 
+std::vector<std::string> FolderListing::Files() const {
+  std::vector<std::string> files;
+  for (const Entry& entry : entries) {
+    if (!entry.isFolder) files.push_back(entry.path);
+  }
+  return files;
+}
+
+FolderListing ListFolderCopy(const std::string& source, const std::string& destination,
+                             const std::vector<std::string>& excluded) {
+  FolderListing listing;
+  listing.source = NormalPath(source);
+  listing.target = NormalPath(destination) + "/" + FolderName(listing.source);
+  TreeWalk(excluded, listing.target, listing).Contents(listing.source, "");
+  return listing;
+}
+
+CopyResult CopyListed(const FolderListing& listing, const FileReader& read,
+                      const StopSignal& stop) {
+  CopyResult result;
+  auto fail = [&result](const std::string& path) {
+    if (result.ok) result.failedPath = path;
+    result.ok = false;
+  };
+  if (!listing.failedPath.empty()) fail(listing.failedPath);
+  for (const FolderListing::Entry& entry : listing.entries) {
+    if (stop.IsRaised()) {
+      result.ok = false;
+      return result;
+    }
+    const std::string toPath = NormalPath(listing.target + "/" + entry.path);
+    if (entry.isFolder) {
+      if (!platform::CreateDirectories(toPath)) fail(toPath);
+      continue;
+    }
+    std::optional<std::string> bytes = read(entry.path);
+    if (!bytes) {
+      fail(listing.source + "/" + entry.path);
+    } else if (!platform::ReplaceWholeFile(toPath, *bytes)) {
+      fail(toPath);
+    } else {
+      result.files.push_back({entry.path, bytes->size(), Sha256Hex(*bytes)});
+    }
+  }
+  return result;
+}
+
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::vector<std::string>& excluded, const StopSignal& stop) {
-  std::string from = NormalPath(source);
-  std::string target = NormalPath(destination) + "/" + FolderName(from);
-  TreeCopy copy(excluded, target, stop);
-  copy.Contents(from, target, "");
-  return copy.result();
+  const FolderListing listing = ListFolderCopy(source, destination, excluded);
+  return CopyListed(
+      listing,
+      [&](const std::string& file) { return platform::ReadWholeFile(listing.source + "/" + file); },
+      stop);
 }
 
 }  // namespace yx

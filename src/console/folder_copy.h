@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,29 @@ struct CopyResult {
 // no path).
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::vector<std::string>& excluded, const StopSignal& stop);
+
+// What a copy of `source` into `destination` holds, listed in one walk so that the files can be
+// read later from elsewhere (a backup reads them from the store's snapshot): its folders and
+// files in the order of one walk, relative, with "/" separators (the copied folder itself "").
+struct FolderListing {
+  struct Entry {
+    std::string path;
+    bool isFolder = false;
+  };
+  std::string source;  // NormalPath form
+  std::string target;  // destination / the source's name
+  std::vector<Entry> entries;
+  std::string failedPath;  // the first folder that could not be listed; empty when none
+  std::vector<std::string> Files() const;
+};
+FolderListing ListFolderCopy(const std::string& source, const std::string& destination,
+                             const std::vector<std::string>& excluded);
+// The bytes of a listed file by its relative path; nullopt when it cannot be read.
+using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
+// Creates the listed folders and writes each listed file as `read` gives it, in the listed
+// order. A failure is remembered and the rest is still copied; a raised `stop` abandons the
+// copy at the next entry.
+CopyResult CopyListed(const FolderListing& listing, const FileReader& read, const StopSignal& stop);
 
 // Every file under `folder` (in NormalPath form), as paths relative to it with "/"
 // separators, sorted. A folder that cannot be listed adds nothing.

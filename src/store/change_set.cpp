@@ -1,3 +1,4 @@
+// A transaction's changes to one file, one per key (ChangeSet in ini_store_state.h).
 #include "store/gbk_bytes.h"
 #include "store/ini_store_state.h"
 

@@ -1,3 +1,4 @@
+// The system clock and the manual clock of tests; seconds and day keys of the UTC+8 epoch.
 #include "store/clock.h"
 
 namespace yx {

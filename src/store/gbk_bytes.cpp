@@ -1,3 +1,4 @@
+// GBK byte scanning: blanks, character boundaries, ASCII case folding and hashing of names.
 #include "store/gbk_bytes.h"
 
 namespace yx::gbk {

@@ -1,48 +1,18 @@
+// The format: parsing a file into lines and sections, the key index, reads and scans, and
+// applying a plan to the held bytes. Planning lives in ini_plan.cpp.
 #include "store/ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include "store/gbk_bytes.h"
+#include "store/ini_lines.h"
 
 namespace yx {
 
-namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-
-std::string_view FirstNonBlank(std::string_view line) {
-  size_t pos = 0;
-  while (pos < line.size() && gbk::IsBlank(line[pos])) ++pos;
-  return line.substr(pos);
-}
-
-bool IsHeader(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line);
-  return !rest.empty() && rest.front() == '[';
-}
-
-// The trimmed name of a header line.
-std::string_view HeaderName(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line).substr(1);
-  size_t close = gbk::FindChar(rest, ']');
-  if (close != std::string_view::npos) rest = rest.substr(0, close);
-  return gbk::TrimBlanks(rest);
-}
-
-// The position of the "=" of a key line, or npos for headers, comments and other lines.
-size_t EqualsOf(std::string_view line) {
-  std::string_view rest = FirstNonBlank(line);
-  if (rest.empty() || rest.front() == '[' || rest.front() == ';') return std::string_view::npos;
-  return gbk::FindChar(line, '=');
-}
-
-std::string_view KeyOfLine(std::string_view line, size_t equals) {
-  return gbk::TrimBlanks(line.substr(0, equals));
-}
-
-}  // namespace
+using namespace ini_lines;
 
 std::string_view IniFile::ValueOfText(std::string_view afterEquals) {
   std::string_view value = gbk::TrimBlanks(afterEquals);
@@ -74,66 +44,129 @@ std::optional<IniFile> IniFile::Parse(std::string bytes) {
   const size_t breaks =
       static_cast<size_t>(std::count(file.bytes_.begin(), file.bytes_.end(), '\n')) + 1;
   file.lines_.reserve(breaks);
-  file.keyIndex_.Reserve(breaks);
   file.ParseFrom(0);
   return file;
 }
 
 void IniFile::ParseFrom(size_t pos) {
   const std::string_view bytes(bytes_);
+  const uint32_t first = static_cast<uint32_t>(lines_.size());
+  auto add = [this](size_t start, LineEnd end) {
+    lines_.push_back(Line{static_cast<uint32_t>(start), end, 0});
+  };
+  // The next line feed, found with memchr; a carriage return before it ends the line sooner.
+  const char* const data = bytes.data();
+  const char* nextFeed = nullptr;
   while (pos < bytes.size()) {
-    const size_t stop = bytes.find_first_of(kCrLf, pos);
+    if (nextFeed == nullptr || nextFeed < data + pos) {
+      nextFeed = static_cast<const char*>(std::memchr(data + pos, '\n', bytes.size() - pos));
+      if (nextFeed == nullptr) nextFeed = data + bytes.size();
+    }
+    const size_t feed = static_cast<size_t>(nextFeed - data);
+    const void* cr = std::memchr(data + pos, '\r', feed - pos);
+    const size_t stop = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data)
+                        : feed < bytes.size() ? feed
+                                              : std::string_view::npos;
     if (stop == std::string_view::npos) {
-      AddLine(pos, bytes.size() - pos, kEndNone);
+      add(pos, kEndNone);
       break;
     }
     if (bytes[stop] == '\n') {
-      AddLine(pos, stop - pos, kEndLf);
+      add(pos, kEndLf);
       pos = stop + 1;
     } else if (stop + 1 < bytes.size() && bytes[stop + 1] == '\n') {
-      AddLine(pos, stop - pos, kEndCrLf);
+      add(pos, kEndCrLf);
       pos = stop + 2;
     } else {
-      AddLine(pos, stop - pos, kEndCr);
+      add(pos, kEndCr);
       pos = stop + 1;
     }
   }
+  for (uint32_t i = first; i < lines_.size(); ++i) AddLine(i);
 }
 
-void IniFile::AddLine(size_t start, size_t length, LineEnd end) {
-  const uint32_t index = static_cast<uint32_t>(lines_.size());
-  lines_.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(length), end, 0});
-  const std::string_view text = TextOf(lines_.back());
+void IniFile::AddLine(uint32_t index) {
+  const std::string_view text = TextOf(lines_[index]);
   if (IsHeader(text)) {
     const uint32_t section = static_cast<uint32_t>(sections_.size());
-    sections_.push_back(Section{index, index + 1});
+    sections_.push_back(Section{index, index + 1, 0});
     const std::string_view name = HeaderName(text);
     if (FindSection(name)) {
-      lines_.back().shadowed = 1;
+      lines_[index].shadowed = 1;
+      ++shadowedHeaders_;
     } else {
       sectionIndex_.Insert(TaggedIndex::TagOf(gbk::FoldedHash(name)), section);
     }
     return;
   }
+  if (IsDeadLine(text)) deadBytes_ += text.size() + EndLength(lines_[index]);
   if (sections_.empty()) return;  // before the first header: kept, never matched
   Section& section = sections_.back();
   section.end = index + 1;
-  const size_t equals = EqualsOf(text);
-  if (equals == std::string_view::npos) return;
+  // Once the index exists, it follows the file: a line of an indexed section joins it, and a
+  // section that grows large joins it whole.
+  if (!keysIndexed_) return;
   const uint32_t ordinal = static_cast<uint32_t>(sections_.size() - 1);
-  const std::string_view key = KeyOfLine(text, equals);
-  if (FindKey(ordinal, key)) {
-    lines_.back().shadowed = 1;
-  } else {
-    keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(ordinal, key)), index);
+  if (section.indexed) {
+    IndexKeyLine(ordinal, index);
+  } else if (Large(section)) {
+    IndexSection(ordinal);
   }
 }
 
-bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
-  if (line <= sections_[section].header || line >= sections_[section].end ||
-      lines_[line].shadowed) {
-    return false;
+void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
+  const std::string_view text = TextOf(lines_[line]);
+  const size_t equals = EqualsOf(text);
+  if (equals == std::string_view::npos) return;
+  const std::string_view key = KeyOfLine(text, equals);
+  const Section& range = sections_[section];
+  const bool first = keyIndex_.InsertUnlessFound(
+      TaggedIndex::TagOf(KeyHash(section, key)), line, [&](uint32_t at) {
+        if (at <= range.header || at >= range.end) return false;
+        const std::string_view other = TextOf(lines_[at]);
+        return gbk::FoldedEqual(KeyOfLine(other, EqualsOf(other)), key);
+      });
+  if (!first) {
+    lines_[line].shadowed = 1;
+    ++shadowedKeys_;
   }
+}
+
+void IniFile::IndexSection(uint32_t section) const {
+  sections_[section].indexed = 1;
+  for (uint32_t i = sections_[section].header + 1; i < sections_[section].end; ++i) {
+    IndexKeyLine(section, i);
+  }
+}
+
+void IniFile::EnsureKeyIndex() const {
+  if (keysIndexed_) return;
+  keysIndexed_ = true;
+  size_t lines = 0;
+  for (const Section& section : sections_) {
+    if (Large(section)) lines += section.end - section.header - 1;
+  }
+  keyIndex_.Reserve(lines);
+  for (uint32_t s = 0; s < sections_.size(); ++s) {
+    if (Large(sections_[s])) IndexSection(s);
+  }
+}
+
+std::optional<uint32_t> IniFile::ScanKey(uint32_t section, std::string_view key) const {
+  for (uint32_t i = sections_[section].header + 1; i < sections_[section].end; ++i) {
+    const std::string_view text = TextOf(lines_[i]);
+    const size_t equals = EqualsOf(text);
+    if (equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
+  if (line <= sections_[section].header || line >= sections_[section].end) return false;
+  if (!sections_[section].indexed) return FindKey(section, key) == line;
+  if (lines_[line].shadowed) return false;
   const std::string_view text = TextOf(lines_[line]);
   const size_t equals = EqualsOf(text);
   return equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key);
@@ -155,6 +188,14 @@ std::optional<uint32_t> IniFile::FindSection(std::string_view section) const {
 }
 
 std::optional<uint32_t> IniFile::FindKey(uint32_t section, std::string_view key) const {
+  if (!sections_[section].indexed) {
+    if (!Large(sections_[section])) return ScanKey(section, key);
+    EnsureKeyIndex();
+  }
+  return FindIndexed(section, key);
+}
+
+std::optional<uint32_t> IniFile::FindIndexed(uint32_t section, std::string_view key) const {
   const Section& range = sections_[section];
   return keyIndex_.Find(TaggedIndex::TagOf(KeyHash(section, key)), [&](uint32_t line) {
     if (line <= range.header || line >= range.end) return false;
@@ -184,12 +225,16 @@ void IniFile::ForEachKeyLine(std::string_view section,
                                                       std::string_view value)>& visit) const {
   auto s = FindSection(section);
   if (!s) return;
+  if (Large(sections_[*s])) EnsureKeyIndex();
+  const bool indexed = sections_[*s].indexed;
   for (uint32_t i = sections_[*s].header + 1; i < sections_[*s].end; ++i) {
     if (lines_[i].shadowed) continue;
     const std::string_view text = TextOf(lines_[i]);
     const size_t equals = EqualsOf(text);
     if (equals == std::string_view::npos) continue;
-    visit(i, KeyOfLine(text, equals), ValueOfText(text.substr(equals + 1)));
+    const std::string_view key = KeyOfLine(text, equals);
+    if (!indexed && ScanKey(*s, key) != i) continue;  // an earlier line has the key
+    visit(i, key, ValueOfText(text.substr(equals + 1)));
   }
 }
 
@@ -215,175 +260,6 @@ void IniFile::ForEachSection(
   }
 }
 
-uint32_t IniFile::InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
-                                uint32_t before) const {
-  for (uint32_t i = sections_[section].end - 1; i > sections_[section].header; --i) {
-    if (!removedAt.empty() && removedAt[i] < before) continue;
-    if (EqualsOf(TextOf(lines_[i])) != std::string_view::npos) return i;
-  }
-  return sections_[section].header;
-}
-
-// Planning needs the line-level helpers above, so it lives in this file too.
-IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool forceRewrite,
-                      const std::vector<uint32_t>* lines) const {
-  std::vector<ValueEdit> edits;
-  // New keys of existing sections by section, and new sections in the order they appear.
-  std::unordered_map<uint32_t, NewKeys> intoExisting;
-  std::vector<NewKeys> newSections;
-  std::unordered_map<std::string, size_t> newSectionByName;
-
-  // Changes of many keys name the same section one after another.
-  const std::string* lastSection = nullptr;
-  std::optional<uint32_t> s;
-  for (uint32_t order = 0; order < changes.size(); ++order) {
-    const IniChange& change = changes[order];
-    if (lastSection == nullptr || *lastSection != change.section) {
-      s = FindSection(change.section);
-      lastSection = &change.section;
-    }
-    if (!s) {
-      auto [found, added] =
-          newSectionByName.emplace(gbk::FoldCase(change.section), newSections.size());
-      if (added) newSections.push_back(NewKeys{&change.section, {}, order});
-      if (change.value) newSections[found->second].keys.push_back(&change);
-      continue;
-    }
-    const uint32_t hint = lines != nullptr ? (*lines)[order] : kNoLine;
-    const std::optional<uint32_t> line =
-        KeyLineIs(*s, hint, change.key) ? std::optional<uint32_t>(hint) : FindKey(*s, change.key);
-    if (!line) {
-      if (change.value) {
-        NewKeys& added = intoExisting[*s];
-        if (added.keys.empty()) added.firstOrder = order;
-        added.keys.push_back(&change);
-      }
-      continue;
-    }
-    const Line& target = lines_[*line];
-    if (!change.value) {
-      edits.push_back(ValueEdit{*line, nullptr, false, order});
-      continue;
-    }
-    const std::string_view text = TextOf(target);
-    const std::string_view old = text.substr(EqualsOf(text) + 1);
-    if (old == *change.value && target.end != kEndNone) continue;
-    edits.push_back(ValueEdit{*line, &*change.value,
-                              old.size() == change.value->size() && target.end != kEndNone, order});
-  }
-  if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
-
-  auto byLine = [](const ValueEdit& a, const ValueEdit& b) { return a.line < b.line; };
-  if (!std::is_sorted(edits.begin(), edits.end(), byLine)) {
-    std::sort(edits.begin(), edits.end(), byLine);
-  }
-  // When each removed line goes, by the order of its change: new keys follow the last key line
-  // left when the first of them is made.
-  std::vector<uint32_t> removedAt;
-  for (const ValueEdit& edit : edits) {
-    if (edit.value == nullptr) {
-      if (removedAt.empty()) removedAt.assign(lines_.size(), kNever);
-      removedAt[edit.line] = edit.order;
-    }
-  }
-  std::unordered_map<uint32_t, const NewKeys*> insertAfter;
-  for (const auto& [s, added] : intoExisting) {
-    insertAfter[InsertionLine(s, removedAt, added.firstOrder)] = &added;
-  }
-
-  // The first line that moves: from there on the file is written anew; before it only values
-  // of the same length change.
-  const uint32_t lineCount = static_cast<uint32_t>(lines_.size());
-  const bool lastOpen = lineCount > 0 && lines_.back().end == kEndNone;
-  uint32_t first = lineCount;
-  for (const ValueEdit& edit : edits) {
-    if (!edit.patch) first = std::min(first, edit.line);
-  }
-  for (const auto& [line, added] : insertAfter) {
-    first = std::min(first, lines_[line].end == kEndNone ? line : line + 1);
-  }
-  if (!newSections.empty()) first = std::min(first, lastOpen ? lineCount - 1 : lineCount);
-
-  IniPlan plan;
-  const size_t from = first < lineCount ? lines_[first].start : bytes_.size();
-  if (!forceRewrite && bytes_.size() - from <= kTailBytes) {
-    for (const ValueEdit& edit : edits) {
-      if (edit.line >= first) break;
-      const std::string_view text = TextOf(lines_[edit.line]);
-      plan.patches.push_back(
-          IniPlan::Patch{lines_[edit.line].start + EqualsOf(text) + 1, *edit.value});
-    }
-    plan.tail = first < lineCount || !newSections.empty() || !insertAfter.empty();
-    plan.tailLine = first;
-    plan.tailOffset = from;
-    if (plan.tail) Emit(first, edits, insertAfter, newSections, plan);
-    return plan;
-  }
-  plan.rewrite = true;
-  plan.sameLines = insertAfter.empty() && newSections.empty();
-  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
-  Emit(0, edits, insertAfter, newSections, plan);
-  return plan;
-}
-
-void IniFile::Emit(uint32_t first, const std::vector<ValueEdit>& edits,
-                   const std::unordered_map<uint32_t, const NewKeys*>& insertAfter,
-                   const std::vector<NewKeys>& newSections, IniPlan& plan) const {
-  auto addKeys = [&plan](const NewKeys& added) {
-    for (const IniChange* change : added.keys) {
-      plan.bytes += change->key;
-      plan.bytes += '=';
-      plan.bytes += *change->value;
-      plan.bytes += kCrLf;
-    }
-  };
-  bool lastOpen = false;  // the text so far ends in a line without a break
-  size_t next = 0;        // the next edit
-  while (next < edits.size() && edits[next].line < first) ++next;
-  // Keys that go after the line just before the tail start it.
-  if (first > 0) {
-    auto insertion = insertAfter.find(first - 1);
-    if (insertion != insertAfter.end()) addKeys(*insertion->second);
-  }
-  for (uint32_t i = first; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    const std::string_view text = TextOf(line);
-    const std::string_view end =
-        std::string_view(bytes_).substr(line.start + line.length, EndLength(line));
-    const ValueEdit* edit = next < edits.size() && edits[next].line == i ? &edits[next++] : nullptr;
-    if (edit != nullptr && edit->value == nullptr) {
-      // The line goes; keys made before it went still follow its place.
-      plan.sameLines = false;
-    } else if (edit != nullptr) {
-      const std::string_view kept = text.substr(0, EqualsOf(text) + 1);
-      plan.bytes += kept;
-      plan.bytes += *edit->value;
-      if (line.end == kEndNone) plan.sameLines = false;
-      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
-      plan.bytes += line.end == kEndNone ? kCrLf : end;
-      lastOpen = false;
-    } else {
-      plan.bytes += text;
-      plan.bytes += end;
-      lastOpen = line.end == kEndNone;
-    }
-    auto insertion = insertAfter.find(i);
-    if (insertion != insertAfter.end()) {
-      if (lastOpen) plan.bytes += kCrLf;
-      lastOpen = false;
-      addKeys(*insertion->second);
-    }
-  }
-  if (!newSections.empty() && lastOpen) plan.bytes += kCrLf;
-  for (const NewKeys& added : newSections) {
-    plan.bytes += '[';
-    plan.bytes += *added.section;
-    plan.bytes += ']';
-    plan.bytes += kCrLf;
-    addKeys(added);
-  }
-}
-
 void IniFile::TruncateLines(uint32_t first) {
   // Walk back from the last line, keeping track of the section each line is in; every line
   // leaves the index that holds it.
@@ -391,15 +267,19 @@ void IniFile::TruncateLines(uint32_t first) {
   for (uint32_t i = static_cast<uint32_t>(lines_.size()); i-- > first;) {
     while (section > 0 && sections_[section - 1].header > i) --section;
     const Line& line = lines_[i];
-    if (line.shadowed || section == 0) continue;
     const std::string_view text = TextOf(line);
+    if (IsDeadLine(text)) deadBytes_ -= text.size() + EndLength(line);
+    if (line.shadowed && section > 0) {
+      --(sections_[section - 1].header == i ? shadowedHeaders_ : shadowedKeys_);
+    }
+    if (line.shadowed || section == 0) continue;
     const uint32_t ordinal = static_cast<uint32_t>(section - 1);
     if (sections_[ordinal].header == i) {
       sectionIndex_.Erase(TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), ordinal);
       continue;
     }
     const size_t equals = EqualsOf(text);
-    if (equals != std::string_view::npos) {
+    if (equals != std::string_view::npos && sections_[ordinal].indexed) {
       keyIndex_.Erase(TaggedIndex::TagOf(KeyHash(ordinal, KeyOfLine(text, equals))), i);
     }
   }
@@ -411,16 +291,21 @@ void IniFile::TruncateLines(uint32_t first) {
 bool IniFile::Apply(IniPlan plan) {
   if (plan.rewrite && plan.sameLines) {
     if (plan.bytes.size() > kMaxBytes) return false;
+    // Each line's old length from the old starts, read before its successor moves.
+    const size_t oldSize = bytes_.size();
     bytes_ = std::move(plan.bytes);
     int64_t shift = 0;
     size_t next = 0;
+    uint32_t oldStart = lines_.empty() ? 0 : lines_[0].start;
     for (uint32_t i = 0; i < lines_.size(); ++i) {
       Line& line = lines_[i];
-      line.start = static_cast<uint32_t>(line.start + shift);
+      const uint32_t start = oldStart;
+      oldStart = i + 1 < lines_.size() ? lines_[i + 1].start : 0;
+      line.start = static_cast<uint32_t>(start + shift);
       if (next < plan.lineLengths.size() && plan.lineLengths[next].first == i) {
-        const uint32_t length = plan.lineLengths[next++].second;
-        shift += static_cast<int64_t>(length) - static_cast<int64_t>(line.length);
-        line.length = length;
+        const size_t oldEnd = i + 1 < lines_.size() ? oldStart : oldSize;
+        const int64_t oldLength = static_cast<int64_t>(oldEnd - start - EndLength(line));
+        shift += static_cast<int64_t>(plan.lineLengths[next++].second) - oldLength;
       }
     }
     return true;
@@ -432,9 +317,11 @@ bool IniFile::Apply(IniPlan plan) {
     return true;
   }
   if (plan.tail && plan.tailOffset + plan.bytes.size() > kMaxBytes) return false;
+  for (uint32_t line : plan.deadLines) Kill(line);
   for (const IniPlan::Patch& patch : plan.patches) {
     bytes_.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
   }
+  deadBytes_ += plan.deadAdded;
   if (!plan.tail) return true;
   TruncateLines(plan.tailLine);
   bytes_.resize(static_cast<size_t>(plan.tailOffset));
@@ -467,6 +354,38 @@ bool IniFile::ApplyWritten(const std::vector<IniPlan::Patch>& patches,
     plan.bytes = tail->bytes;
   }
   return Apply(std::move(plan));
+}
+
+void IniFile::Kill(uint32_t line) {
+  auto after = std::upper_bound(sections_.begin(), sections_.end(), line,
+                                [](uint32_t l, const Section& s) { return l < s.header; });
+  if (after == sections_.begin()) return;  // before the first header: never matched
+  const uint32_t s = static_cast<uint32_t>(after - sections_.begin() - 1);
+  const Section& section = sections_[s];
+  if (line >= section.end || lines_[line].shadowed) return;
+  const std::string_view text = TextOf(lines_[line]);
+  if (section.header == line) {
+    sectionIndex_.Erase(TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), s);
+    lines_[line].shadowed = 1;
+    ++shadowedHeaders_;
+    return;
+  }
+  const size_t equals = EqualsOf(text);
+  if (!section.indexed || equals == std::string_view::npos) return;
+  const std::string_view key = KeyOfLine(text, equals);
+  keyIndex_.Erase(TaggedIndex::TagOf(KeyHash(s, key)), line);
+  if (shadowedKeys_ == 0) return;
+  for (uint32_t i = line + 1; i < section.end; ++i) {
+    if (!lines_[i].shadowed) continue;
+    const std::string_view other = TextOf(lines_[i]);
+    const size_t at = EqualsOf(other);
+    if (at != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(other, at), key)) {
+      lines_[i].shadowed = 0;
+      --shadowedKeys_;
+      keyIndex_.Insert(TaggedIndex::TagOf(KeyHash(s, key)), i);
+      return;
+    }
+  }
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {

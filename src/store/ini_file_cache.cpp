@@ -1,3 +1,4 @@
+// The parsed files kept between commands, each read again when its stamp on disk changes.
 #include <atomic>
 
 #include "store/ini_store_state.h"

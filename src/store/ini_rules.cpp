@@ -1,3 +1,4 @@
+// Which names and values may be written (ini_rules.h).
 #include "store/ini_rules.h"
 
 #include "store/gbk_bytes.h"

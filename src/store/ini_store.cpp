@@ -1,3 +1,4 @@
+// One IniStore per data folder: its registry, the folder lock, the snapshot and the hooks.
 #include <map>
 #include <utility>
 
@@ -40,14 +41,20 @@ FolderLock::FolderLock(IniStore& owner) : owner_(&owner), lock_(owner.mutex_) {
   if (owner.impl_->EnsureRecovered()) owner.impl_->Checkpoint();
 }
 
+std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
+    const std::function<std::vector<std::string>()>& list) {
+  FolderLock lock(*this);
+  auto snapshot = std::make_shared<FolderSnapshot>(folder_, list());
+  impl_->snapshot = snapshot;
+  return snapshot;
+}
+
 FolderLock::FolderLock(FolderLock&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)) {}
 
 FolderLock::~FolderLock() {
   if (owner_ != nullptr && lock_.owns_lock()) owner_->impl_->End();
 }
-
-FolderLock IniStore::LockFolder() { return FolderLock(*this); }
 
 bool IniStore::Checkpoint() {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -19,8 +19,12 @@
 #include "store/journal.h"
 #include "store/store.h"
 #include "store/tagged_index.h"
+#include "store/text_memo.h"
 
 namespace yx {
+
+// The journal's name among the folder's files, as the store names them.
+inline const std::string kJournalName{kJournalFileName};
 
 // Changes to one file, one per key, in the order each key was first changed: a later change
 // of a key replaces the earlier one in its place. Names match as the file matches them.
@@ -146,7 +150,8 @@ struct IniStore::Impl {
   // Relative names of the files that records since their last whole write or base were
   // written into in place, by any process.
   std::set<std::string> chained;
-  std::unordered_map<std::string, std::string> gbkNames;  // section and key names, UTF-8 to GBK
+  TextMemo gbkNames{1024};                 // section and key names, UTF-8 to GBK
+  std::weak_ptr<FolderSnapshot> snapshot;  // the latest, while its reader holds it
 
   // Test hooks and the log; their own mutex so that they may be set while no command runs.
   std::mutex hooksMutex;
@@ -183,6 +188,8 @@ struct IniStore::Impl {
   // them even when the write fails (the journal holds them); the file is then lagging.
   void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
                  const std::vector<IniChange>& changes, const std::string& temporary);
+  // Hands a running snapshot the file's bytes before they change.
+  void KeepForSnapshot(const std::string& name, const CachedFile& entry);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
   // Another process wrote the file whole, this process's changes with it: read it again.

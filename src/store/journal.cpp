@@ -1,3 +1,4 @@
+// The journal's record format: writing records and reading back the whole ones.
 #include "store/journal.h"
 
 #include <array>

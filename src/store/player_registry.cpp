@@ -1,3 +1,4 @@
+// PlayerIds given to senders on first contact (player_registry.h).
 #include "store/player_registry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's random generator (random.h).
 #include "store/random.h"
 
 #include <algorithm>

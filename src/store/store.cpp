@@ -1,3 +1,4 @@
+// A transaction's reads, writes and scans over the cached files and its own changes.
 #include "store/store.h"
 
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "store/gbk_bytes.h"
 #include "store/ini_rules.h"
 #include "store/ini_store_state.h"
+#include "store/text_memo.h"
 #include "store/value_rules.h"
 
 namespace yx {
@@ -37,17 +39,9 @@ std::string ToUtf8(std::string_view gbk) {
 // The memo lives with the folder, under its lock, rather than in a thread_local: MinGW's
 // emulated thread-local storage frees a thread's block before the destructors of the objects
 // in it run, which corrupts the heap when a worker thread ends.
-using NameMemo = std::unordered_map<std::string, std::string>;
-
-std::string NameToGbk(NameMemo& converted, std::string_view utf8) {
+std::string NameToGbk(TextMemo& converted, std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  constexpr size_t kMaxRemembered = 1024;
-  auto found = converted.find(std::string(utf8));
-  if (found == converted.end()) {
-    if (converted.size() >= kMaxRemembered) converted.clear();
-    found = converted.emplace(std::string(utf8), platform::Utf8ToGbk(utf8)).first;
-  }
-  return found->second;
+  return converted.Get(utf8, [](std::string_view text) { return platform::Utf8ToGbk(text); });
 }
 
 // A section and key as the file holds them (GBK), or nullopt when either is empty.
@@ -56,7 +50,7 @@ struct GbkNames {
   std::string key;
 };
 
-std::optional<GbkNames> LookupNames(NameMemo& memo, std::string_view section,
+std::optional<GbkNames> LookupNames(TextMemo& memo, std::string_view section,
                                     std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
@@ -64,7 +58,7 @@ std::optional<GbkNames> LookupNames(NameMemo& memo, std::string_view section,
   return GbkNames{NameToGbk(memo, trimmedSection), NameToGbk(memo, trimmedKey)};
 }
 
-std::optional<GbkNames> WritableNames(NameMemo& memo, std::string_view section,
+std::optional<GbkNames> WritableNames(TextMemo& memo, std::string_view section,
                                       std::string_view key) {
   std::string_view trimmedSection = TrimName(section);
   std::string_view trimmedKey = TrimName(key);
@@ -195,20 +189,11 @@ class ScanText {
  public:
   std::string_view Utf8(std::string_view gbk) {
     if (IsAscii(gbk)) return gbk;
-    if (last_ != converted_.end() && last_->first == gbk) return last_->second;
-    auto found = converted_.find(std::string(gbk));
-    if (found == converted_.end()) {
-      if (converted_.size() >= kMaxRemembered) converted_.clear();
-      found = converted_.emplace(std::string(gbk), platform::GbkToUtf8(gbk)).first;
-    }
-    last_ = found;
-    return found->second;
+    return converted_.Get(gbk, [](std::string_view text) { return platform::GbkToUtf8(text); });
   }
 
  private:
-  static constexpr size_t kMaxRemembered = 256;
-  std::unordered_map<std::string, std::string> converted_;
-  std::unordered_map<std::string, std::string>::iterator last_ = converted_.end();
+  TextMemo converted_{256};
 };
 
 }  // namespace

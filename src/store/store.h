@@ -2,21 +2,21 @@
 //
 // IniStore stands for one data folder and owns its lock: a mutex of this process and, around
 // it, a lock on the folder's journal that other processes using the folder take too. Every
-// command, backup pass and settings save opens a Store (a transaction) and holds the lock
-// until the Store ends:
+// command and settings save opens a Store (a transaction) and holds the lock until the Store
+// ends; a backup pass holds it only while it takes its snapshot:
 //   * on opening, what other processes saved since this one's last command (the records they
 //     appended to the shared journal) is applied to the cached files;
 //   * reads see the transaction's own earlier writes, kept as a small overlay over the cached
 //     file, never a copy of it;
 //   * Commit() appends the transaction's changes to the folder's redo journal as one record
 //     and syncs it: from then on the command is saved, all of it or (after a crash before the
-//     sync) none of it. Then each changed file takes its changes, in place when its lines keep
-//     their lengths and only lines are added at its end, otherwise whole by a temporary
-//     (written before the record, which names it) and a rename. A Store ended without
-//     Commit() writes nothing.
+//     sync) none of it. Then each changed file takes its changes in place, whatever happens to
+//     its values' lengths (ini_file.h says how), or, once dead lines make up half of it or a
+//     change is scattered over most of it, whole by a temporary (written before the record,
+//     which names it) and a rename. A Store ended without Commit() writes nothing.
 //   * a checkpoint does every record's writes again, syncs the files and empties the journal:
-//     when the journal has grown, at Checkpoint() (Disable, Uninit) and before a backup
-//     copies the folder;
+//     when the journal has grown, at Checkpoint() (Disable, Uninit) and when a backup takes
+//     its snapshot;
 //   * the first use of a folder replays what a crash left in its journal.
 // Handlers receive a Store& and never see files, locks or the OS.
 //
@@ -33,6 +33,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "store/clock.h"
 #include "store/random.h"
@@ -42,7 +44,32 @@ namespace yx {
 class IniStore;
 struct PendingFile;
 
-// The folder held between commands (see IniStore::LockFolder).
+// The folder's files as they were at one moment between two commands (IniStore::Snapshot), read
+// afterwards while commands go on: a command about to write a file the snapshot has not taken
+// yet first hands it the bytes that file held at that moment, so a reader sees that moment
+// whatever was written since. Thread-safe.
+class FolderSnapshot {
+ public:
+  FolderSnapshot(std::string folder, const std::vector<std::string>& files);
+  // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
+  // moment; nullopt when it cannot be read. Each file is taken once.
+  std::optional<std::string> Take(const std::string& file);
+  // For the store: `file` is about to change; `bytes` are what it holds until then.
+  void Keep(const std::string& file, const std::string& bytes);
+
+ private:
+  enum class State { kOnDisk, kKept, kTaken };
+  struct Entry {
+    State state = State::kOnDisk;
+    std::string kept;
+  };
+  const std::string folder_;  // ends in "/"
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> files_;
+};
+
+// The folder held between commands, with every saved command in its files (checkpointed): what
+// IniStore::Snapshot holds while it takes its picture.
 class FolderLock {
  public:
   FolderLock(FolderLock&& other) noexcept;
@@ -169,9 +196,11 @@ class IniStore {
   // Starts a transaction: blocks until the folder's lock is free. Opening a second Store on
   // a thread that already holds one would wait for ever; it throws std::logic_error instead.
   Store Open();
-  // Holds the lock without a transaction, e.g. to copy the whole folder between commands;
-  // checkpoints first, so that the folder's files alone hold every saved command.
-  FolderLock LockFolder();
+  // A picture of the folder at one moment between commands, without holding the lock while it
+  // is read: under the lock it checkpoints, so that the files alone hold every saved command,
+  // calls `list` for the relative names of the files to keep, and returns. The files are then
+  // read through the snapshot, each as it was at that moment, until the snapshot ends.
+  std::shared_ptr<FolderSnapshot> Snapshot(const std::function<std::vector<std::string>()>& list);
   // Does every record's writes again, syncs the files and empties the journal (at Disable and
   // Uninit); false when a file could not be written or synced, in which case the journal is
   // kept.

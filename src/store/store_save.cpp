@@ -1,5 +1,5 @@
-// Saving a transaction through the redo journal, checkpoints, the replay after a crash, and
-// keeping up with other processes that save into the same folder.
+// Saving a transaction: each file's changes planned, the journal record that holds every byte
+// they write appended and synced, then the writes themselves, in place or whole.
 #include <algorithm>
 #include <utility>
 
@@ -17,47 +17,6 @@ constexpr uint64_t kCheckpointBytes = uint64_t{8} << 20;
 std::string ParentOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-const std::string kJournalName(kJournalFileName);
-
-// Each file's writes that a replay does again: after the last record that wrote it whole (or
-// made it a base), the records that wrote into it in place, in order.
-struct FileRedo {
-  const JournalEntry* start = nullptr;  // the last whole write or base
-  std::vector<const JournalEntry*> inPlace;
-};
-
-std::vector<std::pair<std::string, FileRedo>> RedoPlan(const std::vector<JournalRecord>& records) {
-  std::vector<std::pair<std::string, FileRedo>> files;
-  std::map<std::string, size_t> index;
-  for (const JournalRecord& record : records) {
-    for (const JournalEntry& entry : record) {
-      auto [found, added] = index.try_emplace(entry.file, files.size());
-      if (added) files.emplace_back(entry.file, FileRedo{});
-      FileRedo& redo = files[found->second].second;
-      if (entry.kind == JournalEntry::Kind::kInPlace) {
-        redo.inPlace.push_back(&entry);
-      } else {
-        redo.start = &entry;
-        redo.inPlace.clear();
-      }
-    }
-  }
-  return files;
-}
-
-// Removes every temporary under the folder (and its sub-folders, where the game's files are).
-void DiscardTemporariesUnder(const std::string& folder, int depth) {
-  std::optional<std::vector<platform::DirectoryEntry>> entries = platform::ListDirectory(folder);
-  if (!entries) return;
-  for (const platform::DirectoryEntry& entry : *entries) {
-    if (entry.isDirectory) {
-      if (depth > 0) DiscardTemporariesUnder(folder + entry.name + "/", depth - 1);
-    } else if (entry.name.find(platform::kTemporaryInfix) != std::string::npos) {
-      platform::DiscardTemporary(folder + entry.name);
-    }
-  }
 }
 
 }  // namespace
@@ -81,202 +40,6 @@ void IniStore::Impl::Log(const std::string& line) {
     sink = log;
   }
   if (sink) sink(line);
-}
-
-void IniStore::Impl::Begin() {
-  // A folder that does not exist yet has no journal and nothing to share; its first commit
-  // opens the journal once the folder is there.
-  if (!journal.OpenLocked(journalPath)) {
-    // Without the lock nothing may be saved: another process may be saving meanwhile.
-    recovered = !platform::DirectoryExists(folder);
-    return;
-  }
-  if (!recovered) {
-    EnsureRecovered();
-  } else if (!Refresh()) {
-    recovered = false;  // read from the start again
-    EnsureRecovered();
-  }
-}
-
-CachedFile* IniStore::Impl::Load(const std::string& name) {
-  bool edited = false;
-  CachedFile* entry = cache.Load(PathOf(name), &edited);
-  if (entry != nullptr && edited && !entry->lagging && chained.count(name) != 0 && recovered &&
-      journal.open()) {
-    // The records that wrote into the file in place were written into what it held before
-    // the edit; a replay must never do them again on top of it.
-    JournalRecordWriter base;
-    base.AddBase(name);
-    if (platform::SyncFile(PathOf(name)) && Append(base.Finish())) chained.erase(name);
-  }
-  return entry;
-}
-
-bool IniStore::Impl::Append(const std::string& record) {
-  if (!journal.open() && !journal.OpenLocked(journalPath)) return false;
-  const std::optional<uint64_t> size = journal.Size();
-  if (!size) return false;
-  // A journal that is still empty gets its header with its first record.
-  const std::string header =
-      *size < kJournalHeaderBytes ? EncodeJournalHeader({generation, 0}) : std::string();
-  const uint64_t at = header.empty() ? *size : header.size();
-  if (!Step("journal", kJournalName) || (!header.empty() && !journal.WriteAt(0, header)) ||
-      !journal.WriteAt(at, record) || !journal.Sync()) {
-    // The write may have left part of the record behind; cut it off so that later records
-    // are not hidden behind it.
-    if (journal.Truncate(*size)) journal.Sync();
-    return false;
-  }
-  journalEnd = at + record.size();
-  return true;
-}
-
-bool IniStore::Impl::DropTorn(uint64_t end, uint64_t size) {
-  Log("云岫问道录：" + kJournalName + " 末尾有 " + std::to_string(size - end) +
-      " 字节不是完整的记录（写到一半时进程停了，或校验不符），那条命令没有回复过，已丢弃");
-  return journal.Truncate(end) && journal.Sync();
-}
-
-std::optional<std::vector<JournalRecord>> IniStore::Impl::ReadRecords() {
-  const std::optional<uint64_t> size = journal.Size();
-  if (!size) return std::nullopt;
-  if (*size <= kJournalHeaderBytes) return std::vector<JournalRecord>{};
-  std::optional<std::string> bytes = journal.Read(kJournalHeaderBytes, *size - kJournalHeaderBytes);
-  if (!bytes) return std::nullopt;
-  size_t whole = 0;
-  return ParseJournalRecords(*bytes, whole);
-}
-
-bool IniStore::Impl::EnsureRecovered() {
-  if (recovered) return true;
-  if (!journal.open()) return false;
-  const std::optional<uint64_t> size = journal.Size();
-  std::optional<std::string> bytes = size ? journal.Read(0, *size) : std::nullopt;
-  if (!bytes) return false;
-  const JournalContents contents = ParseJournal(*bytes);
-  // A record cut short never happened; cut it off, or later records would follow it unseen.
-  if (contents.validBytes < bytes->size() && !DropTorn(contents.validBytes, bytes->size())) {
-    return false;
-  }
-  // What this process read before (while the replay could not finish) may be older than the
-  // replay leaves the files.
-  cache.ForEach([](const std::string&, CachedFile& entry) { IniFileCache::Forget(entry); });
-  unsavedFiles.clear();
-  if (!Redo(contents.records)) return false;
-  // What is left are the temporaries of commands a crash stopped before their record.
-  DiscardTemporariesUnder(folder, 1);
-  recovered = true;
-  generation = contents.header.generation;
-  journalEnd = contents.validBytes;
-  chained.clear();
-  for (const auto& [name, redo] : RedoPlan(contents.records)) {
-    if (!redo.inPlace.empty()) chained.insert(name);
-  }
-  if (!contents.records.empty()) Checkpoint();
-  return true;
-}
-
-bool IniStore::Impl::Refresh() {
-  const std::optional<uint64_t> size = journal.Size();
-  if (!size) return false;
-  JournalHeader header;
-  if (*size > 0) {
-    std::optional<std::string> bytes = journal.Read(0, kJournalHeaderBytes);
-    std::optional<JournalHeader> read = bytes ? ParseJournalHeader(*bytes) : std::nullopt;
-    if (!read) return false;
-    header = *read;
-  }
-  if (header.generation != generation || *size < journalEnd) {
-    AfterOthersCheckpoint(header.generation == generation + 1 && header.previousEnd == journalEnd);
-    generation = header.generation;
-    journalEnd = std::min<uint64_t>(*size, kJournalHeaderBytes);
-  }
-  const uint64_t start = std::max<uint64_t>(journalEnd, kJournalHeaderBytes);
-  if (*size <= start) return true;
-  std::optional<std::string> bytes = journal.Read(start, *size - start);
-  if (!bytes) return false;
-  size_t whole = 0;
-  for (const JournalRecord& record : ParseJournalRecords(*bytes, whole)) ApplyOthers(record);
-  journalEnd = start + whole;
-  // Under the lock a record cut short was left by a process that died while appending it.
-  if (whole < bytes->size()) DropTorn(journalEnd, *size);
-  return true;
-}
-
-void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
-  cache.ForEach([seenAll](const std::string& path, CachedFile& entry) {
-    const std::optional<platform::FileStamp> now = platform::StatFile(path);
-    if (!entry.stamp || (!seenAll && now != entry.stamp)) {
-      IniFileCache::Forget(entry);  // read again: another process changed it
-      return;
-    }
-    // The checkpoint wrote what this process holds (its redo of every record).
-    entry.stamp = now;
-    entry.lagging = false;
-    entry.unsaved.Clear();
-    entry.pendingTemporary.clear();
-  });
-  for (const std::string& name : unsavedFiles) LogCaughtUp(name);
-  unsavedFiles.clear();
-  chained.clear();
-}
-
-void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
-  for (const JournalEntry& written : record) {
-    const std::string path = PathOf(written.file);
-    CachedFile* entry = cache.Find(path);
-    switch (written.kind) {
-      case JournalEntry::Kind::kInPlace:
-        chained.insert(written.file);
-        if (entry == nullptr) break;
-        // A lagging file's cache holds what the file lacks; the writes go on top of it.
-        if ((entry->stamp || entry->lagging) &&
-            entry->file.ApplyWritten(written.patches, written.tail)) {
-          entry->stamp = platform::StatFile(path);
-          entry->version = IniFileCache::NewVersion();  // what was worked out from it is old
-        } else {
-          Superseded(written.file, *entry);
-        }
-        break;
-      case JournalEntry::Kind::kWhole: {
-        chained.erase(written.file);
-        // The new bytes hold every change this process made to the file too.
-        const std::string temporary = PathOf(written.temporary);
-        if (!platform::FileExists(temporary) || platform::MoveTemporaryOver(temporary, path)) {
-          if (entry != nullptr) Superseded(written.file, *entry);
-          break;
-        }
-        // Its writer could not put it in place either (the file is held open): this process
-        // takes the new bytes as its own lagging file, which its next write or checkpoint
-        // puts in place.
-        std::optional<std::string> bytes = platform::ReadWholeFile(temporary);
-        std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
-        CachedFile& held = cache.Entry(path);
-        if (!parsed) {
-          Superseded(written.file, held);
-          break;
-        }
-        held.file = std::move(*parsed);
-        held.version = IniFileCache::NewVersion();
-        held.stamp = platform::StatFile(path);
-        held.exists = held.stamp.has_value();
-        held.unsaved.Clear();
-        held.pendingTemporary.clear();
-        Lagging(written.file, held);
-        break;
-      }
-      case JournalEntry::Kind::kBase:
-        chained.erase(written.file);
-        if (entry != nullptr && !entry->lagging) IniFileCache::Forget(*entry);
-        break;
-    }
-  }
-}
-
-void IniStore::Impl::Superseded(const std::string& name, CachedFile& entry) {
-  IniFileCache::Forget(entry);
-  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
 }
 
 CommitResult IniStore::Impl::Save(Store::Pending& pending) {
@@ -337,6 +100,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
   std::set<std::string> folders;
   for (Planned& p : planned) {
     if (!p.plan.rewrite) continue;
+    if (p.plan.compaction) Step("compact", *p.name);
     std::optional<std::string> temporary;
     if (Step("temporary", *p.name)) {
       temporary = platform::WriteTemporary(PathOf(*p.name), p.plan.bytes);
@@ -377,6 +141,7 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
                                const std::vector<IniChange>& changes,
                                const std::string& temporary) {
   const std::string path = PathOf(name);
+  KeepForSnapshot(name, entry);
   const bool inPlace = !plan.rewrite;
   bool written = false;
   if (inPlace) {
@@ -410,121 +175,10 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
   Step("written", name);
 }
 
-void IniStore::Impl::Lagging(const std::string& name, CachedFile& entry) {
-  entry.lagging = true;
-  if (unsavedFiles.insert(name).second) {
-    Log("云岫问道录：暂时无法写入 " + PathOf(name) +
-        "（被别的程序占用，或磁盘已满）；改动已存进日志，能写入时补上");
+void IniStore::Impl::KeepForSnapshot(const std::string& name, const CachedFile& entry) {
+  if (std::shared_ptr<FolderSnapshot> running = snapshot.lock()) {
+    if (entry.exists) running->Keep(name, entry.file.bytes());
   }
-}
-
-void IniStore::Impl::CaughtUp(const std::string& name, CachedFile& entry) {
-  IniFileCache::Written(PathOf(name), entry);
-  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
-}
-
-void IniStore::Impl::LogCaughtUp(const std::string& name) {
-  Log("云岫问道录：" + PathOf(name) + " 已补上之前没能写进去的改动");
-}
-
-bool IniStore::Impl::WriteUnsaved() {
-  const std::set<std::string> names = unsavedFiles;
-  for (const std::string& name : names) {
-    const std::string path = PathOf(name);
-    CachedFile* entry = cache.Find(path);
-    if (entry == nullptr) continue;
-    if (entry->pendingTemporary.empty()) {
-      // The file as this process holds it, saved through the journal like a command.
-      std::optional<std::string> temporary;
-      if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry->file.bytes());
-      if (!temporary) continue;
-      platform::SyncFolderOf(path);
-      JournalRecordWriter record;
-      record.AddWhole(name, temporary->substr(folder.size()));
-      if (!Append(record.Finish())) {
-        platform::DiscardTemporary(*temporary);
-        continue;
-      }
-      chained.erase(name);
-      entry->pendingTemporary = std::move(*temporary);
-    }
-    // Gone: another process put it in place when it took this one's record.
-    if (!platform::FileExists(entry->pendingTemporary) ||
-        (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path))) {
-      CaughtUp(name, *entry);
-    }
-  }
-  return unsavedFiles.empty();
-}
-
-bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
-  for (const auto& [name, redo] : RedoPlan(records)) {
-    const std::string path = PathOf(name);
-    if (redo.start != nullptr && redo.start->kind == JournalEntry::Kind::kWhole) {
-      // Still there: its rename never happened.
-      const std::string temporary = PathOf(redo.start->temporary);
-      if (platform::FileExists(temporary) &&
-          !(Step("replace", name) && platform::MoveTemporaryOver(temporary, path))) {
-        return false;
-      }
-    }
-    // A file removed by hand since is left removed.
-    if (!redo.inPlace.empty() && platform::FileExists(path)) {
-      for (const JournalEntry* entry : redo.inPlace) {
-        std::vector<platform::FilePatch> patches;
-        patches.reserve(entry->patches.size() + 1);
-        for (const IniPlan::Patch& patch : entry->patches) {
-          patches.push_back({patch.offset, patch.bytes});
-        }
-        std::optional<uint64_t> size;
-        if (entry->tail) {
-          patches.push_back({entry->tail->offset, entry->tail->bytes});
-          size = entry->tail->offset + entry->tail->bytes.size();
-        }
-        if (!Step("patch", name) || !platform::PatchFile(path, patches, size)) return false;
-      }
-    }
-    platform::DiscardStrayTemporaries(path);
-  }
-  return true;
-}
-
-bool IniStore::Impl::Checkpoint() {
-  if (!recovered) return false;
-  if (!journal.open()) return unsavedFiles.empty();  // no folder yet, so nothing saved in it
-  if (!WriteUnsaved()) return false;
-  // A file edited by hand since this process last wrote into it in place already holds those
-  // writes under the edit; redoing them at their old offsets would break the edit's lines.
-  // Taking it up again marks it as a base, as the next command would.
-  const std::set<std::string> written = chained;
-  for (const std::string& name : written) Load(name);
-  std::optional<std::vector<JournalRecord>> records = ReadRecords();
-  if (!records) return false;
-  if (records->empty()) return true;
-  if (!Redo(*records)) return false;
-  std::set<std::string> names;
-  for (const JournalRecord& record : *records) {
-    for (const JournalEntry& entry : record) names.insert(entry.file);
-  }
-  for (const std::string& name : names) {
-    if (!platform::FileExists(PathOf(name))) continue;
-    if (!Step("sync", name) || !platform::SyncFile(PathOf(name))) return false;
-  }
-  const std::optional<uint64_t> size = journal.Size();
-  if (!size || !Step("truncate", kJournalName) ||
-      !journal.WriteAt(0, EncodeJournalHeader({generation + 1, *size})) ||
-      !journal.Truncate(kJournalHeaderBytes) || !journal.Sync()) {
-    return false;
-  }
-  ++generation;
-  journalEnd = kJournalHeaderBytes;
-  chained.clear();
-  // The redo wrote again what this process holds; only the stamps moved.
-  for (const std::string& name : names) {
-    CachedFile* entry = cache.Find(PathOf(name));
-    if (entry != nullptr && (entry->stamp || entry->lagging)) CaughtUp(name, *entry);
-  }
-  return true;
 }
 
 }  // namespace yx

@@ -1,3 +1,4 @@
+// The open-addressing index of lines and sections (tagged_index.h).
 #include "store/tagged_index.h"
 
 #include <algorithm>

@@ -20,6 +20,19 @@ class TaggedIndex {
   void Insert(uint32_t tag, uint32_t index);
   // Removes the entry of `index` filed under `tag`, if there is one.
   void Erase(uint32_t tag, uint32_t index);
+  // Inserts `index` unless an entry with the tag for which `matches(entry)` holds is there
+  // already (one probe for both); whether it was inserted.
+  template <typename Match>
+  bool InsertUnlessFound(uint32_t tag, uint32_t index, Match&& matches) {
+    Reserve(count_ + 1);
+    size_t slot = Home(tag);
+    for (; slots_[slot].index != kEmpty; slot = Next(slot)) {
+      if (slots_[slot].tag == tag && matches(slots_[slot].index)) return false;
+    }
+    slots_[slot] = Slot{index, tag};
+    ++count_;
+    return true;
+  }
   // The first entry with the tag for which `matches(index)` holds.
   template <typename Match>
   std::optional<uint32_t> Find(uint32_t tag, Match&& matches) const {

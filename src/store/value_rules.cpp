@@ -1,3 +1,4 @@
+// Numbers, truth values and lists in stored texts (value_rules.h).
 #include "store/value_rules.h"
 
 #include <cmath>

@@ -7,9 +7,11 @@
 // (宗门申请.ini); the quit removes lines from several sect files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "sect/sect_membership.h"
 #include "social/treasure_draws.h"
 #include "store/clock.h"
+#include "store/ini_file.h"
 #include "store/journal.h"
 #include "store/player_registry.h"
 #include "store/random.h"
@@ -106,6 +109,91 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
       IniStore restarted(crashed.path());
       { Store s = restarted.Open(); }
       EXPECT_EQ(DataFiles(crashed), saved ? after : before);
+      if (steps[stop].rfind("journal ", 0) == 0) saved = true;
+    }
+    EXPECT_TRUE(saved);
+  }
+}
+
+// Changes far from the end of large files: an entry written anew after its section's last
+// entry, a small section written anew at the end of its file, and, in a file whose dead lines
+// are about to make up half of it, the compaction that writes it whole. A crash at any step
+// leaves what any reader sees either before or after the command.
+TEST(CrashRecoveryTest, EveryStepOfAnInPlaceMoveAndOfACompactionIsWhollyDoneOrNotAtAll) {
+  std::string points = "[points]\r\n";
+  for (int id = 1; points.size() <= (size_t{96} << 10); ++id) {
+    points += std::to_string(id) + "=" + std::to_string(id * 7) + "\r\n";
+  }
+  points += "[now]\r\nx=1\r\n";
+  std::string paths;
+  for (int id = 1; paths.size() <= (size_t{96} << 10); ++id) {
+    paths += "[" + std::to_string(id) + "]\r\npath=normal\r\n";
+  }
+  // Dead lines just short of half of the file.
+  const std::string dead = "; " + std::string(60, ' ') + "\r\n";
+  std::string crowded = "[points]\r\n";
+  for (int id = 1; crowded.size() <= (size_t{96} << 10); ++id) {
+    crowded += dead + std::to_string(id) + "=" + std::string(56, '1') + "\r\n";
+  }
+  crowded.replace(crowded.find(dead), dead.size(),
+                  "7=" + std::string(dead.size() - 4, '7') + "\r\n");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    std::string section, key, value;
+    const char* expectedStep;
+  };
+  const Case cases[] = {
+      {"an entry written anew", "big.ini", points, "points", "5", "123456789", "patch"},
+      {"a section written anew", "paths.ini", paths, "20", "path", "unlimited-path", "patch"},
+      {"a compaction", "crowded.ini", crowded, "points", "3", std::string(200, '3'), "compact"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir seed;
+    seed.WriteFile(c.file, c.bytes);
+    const CommandCase command{c.name, [&c](Store& s) {
+                                EXPECT_TRUE(s.Write(c.file, c.section, c.key, c.value));
+                                return std::string();
+                              }};
+    auto reads = [&c](const test::TempDir& dir) {
+      std::optional<IniFile> file = IniFile::Parse(dir.ReadFile(c.file).value_or(""));
+      std::string all;
+      if (!file) return all;
+      for (const char* section : {"points", "now", "19", "20", "21"}) {
+        for (const char* key : {"1", "3", "5", "6", "7", "x", "path"}) {
+          all += std::string(file->Get(section, key).value_or("<absent>")) + "\n";
+        }
+      }
+      return all;
+    };
+    const std::string before = reads(seed);
+    std::vector<std::string> steps;
+    test::TempDir clean;
+    seed.CopyInto(clean);
+    RunCommand(clean, command, [&steps](std::string_view step, const std::string& file) {
+      steps.push_back(std::string(step) + " " + file);
+      return true;
+    });
+    const std::string after = reads(clean);
+    ASSERT_NE(before, after);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), c.expectedStep + (" " + c.file)), steps.end());
+    bool saved = false;
+    for (size_t stop = 0; stop < steps.size(); ++stop) {
+      SCOPED_TRACE("stopped at " + steps[stop]);
+      test::TempDir crashed;
+      seed.CopyInto(crashed);
+      size_t calls = 0;
+      EXPECT_THROW(RunCommand(crashed, command,
+                              [&](std::string_view, const std::string&) {
+                                if (calls++ == stop) throw Crash();
+                                return true;
+                              }),
+                   Crash);
+      IniStore restarted(crashed.path());
+      { Store s = restarted.Open(); }
+      EXPECT_EQ(reads(crashed), saved ? after : before);
       if (steps[stop].rfind("journal ", 0) == 0) saved = true;
     }
     EXPECT_TRUE(saved);

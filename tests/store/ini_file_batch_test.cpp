@@ -3,6 +3,7 @@
 // bytes parsed afresh, whichever way the change was applied (patches, a new tail, whole).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,8 +47,13 @@ std::string RandomFile(Generator& g, bool large) {
         case 1:
           text += g.Pick(kEnds);
           break;
-        default:
-          text += g.Pick(kKeys) + (g.Below(3) == 0 ? " = " : "=") + g.Pick(kValues) + g.Pick(kEnds);
+        default: {
+          // One pick after another, the same with every compiler.
+          const std::string key = g.Pick(kKeys);
+          const std::string equals = g.Below(3) == 0 ? " = " : "=";
+          const std::string value = g.Pick(kValues);
+          text += key + equals + value + g.Pick(kEnds);
+        }
       }
     }
     if (large && s == 0) {
@@ -74,20 +80,25 @@ std::vector<IniChange> RandomBatch(Generator& g) {
 }
 
 // Every read a command can make, as text, to compare two files.
+// Every read, and what the scans visit; the scans' order is left out, since an entry or a
+// section written anew at the end of its section or file is visited there.
 std::string Reads(const IniFile& file) {
   std::string all;
+  std::vector<std::string> visited;
   for (const std::string& section : kSections) {
     for (const std::string& key : kKeys) {
       std::optional<std::string_view> value = file.Get(section, key);
       all += section + "/" + key + "=" + (value ? std::string(*value) : "<absent>") + "\n";
     }
     file.ForEachKey(section, [&](std::string_view key, std::string_view value) {
-      all += "  " + section + ":" + std::string(key) + "=" + std::string(value) + "\n";
+      visited.push_back("  " + section + ":" + std::string(key) + "=" + std::string(value));
     });
   }
   file.ForEachSection("k", [&](std::string_view section, std::optional<std::string_view> value) {
-    all += "[" + std::string(section) + "]" + (value ? std::string(*value) : "-") + "\n";
+    visited.push_back("[" + std::string(section) + "]" + (value ? std::string(*value) : "-"));
   });
+  std::sort(visited.begin(), visited.end());
+  for (const std::string& line : visited) all += line + "\n";
   return all;
 }
 
@@ -99,6 +110,7 @@ TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
     std::optional<IniFile> batched = IniFile::Parse(before);
     ASSERT_TRUE(batched);
     IniFile stepped = *batched;
+    IniFile whole = *batched;
     for (int step = 0; step < 3; ++step) {
       const std::vector<IniChange> batch = RandomBatch(g);
       std::string described;
@@ -119,12 +131,107 @@ TEST(IniFileBatchTest, BatchesMatchOneChangeAtATimeAndAFreshParse) {
           stepped.Delete(change.section, change.key);
         }
       }
-      ASSERT_EQ(batched->bytes(), stepped.bytes()) << "from:\n" << before;
+      // Batched, one at a time and rewritten whole, the file reads alike, though dead lines
+      // and moved entries may stand in other places.
+      whole.Apply(whole.Plan(batch, /*forceRewrite=*/true));
+      ASSERT_EQ(Reads(*batched), Reads(stepped)) << "from:\n" << before;
+      ASSERT_EQ(Reads(*batched), Reads(whole)) << "from:\n" << before;
       std::optional<IniFile> fresh = IniFile::Parse(batched->bytes());
       ASSERT_EQ(Reads(*batched), Reads(*fresh)) << batched->bytes();
       ASSERT_EQ(Reads(stepped), Reads(*fresh)) << stepped.bytes();
     }
   }
+}
+
+}  // namespace
+}  // namespace yx
+
+namespace yx {
+namespace {
+
+// A file far larger than a tail whose dead lines are just short of half of it: a change that
+// keeps them at most half patches in place; one that takes them past half writes the file
+// whole, without them, and reads the same.
+TEST(IniFileBatchTest, DeadLinesPastHalfTheFileCompactIt) {
+  const std::string dead = ";" + std::string(40, ' ') + "\r\n";
+  std::string text = "[s]\r\n";
+  size_t deadBytes = 0;
+  for (int id = 0; text.size() < (size_t{256} << 10); ++id) {
+    const std::string entry = "k" + std::to_string(id) + "=" + std::string(38, 'v') + "\r\n";
+    text += entry;
+    // Dead lines until they make up a little under half of the file.
+    if ((deadBytes + dead.size()) * 2 < text.size() + dead.size() - 200) {
+      text += dead;
+      deadBytes += dead.size();
+    }
+  }
+  text += "[t]\r\nlast=1\r\n";
+  const std::optional<IniFile> file = IniFile::Parse(text);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->deadBytes(), deadBytes);
+  ASSERT_LT(file->deadBytes() * 2, text.size());
+  struct Case {
+    const char* name;
+    std::vector<IniChange> changes;
+    bool compaction;
+  };
+  const Case cases[] = {
+      {"one entry removed", {{"s", "k1", std::nullopt}}, false},
+      {"many entries outgrow their lines", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<IniChange> changes = c.changes;
+    if (changes.empty()) {
+      for (int id = 0; id < 200; ++id) {
+        changes.push_back({"s", "k" + std::to_string(id), std::string(60, 'w')});
+      }
+    }
+    IniFile changed = *file;
+    const IniPlan plan = changed.Plan(changes);
+    EXPECT_EQ(plan.compaction, c.compaction);
+    EXPECT_EQ(plan.rewrite, c.compaction);
+    ASSERT_TRUE(changed.Apply(plan));
+    if (c.compaction) EXPECT_EQ(changed.deadBytes(), 0u);
+    IniFile whole = *file;
+    ASSERT_TRUE(whole.Apply(whole.Plan(changes, /*forceRewrite=*/true)));
+    for (int id = 0; id < 300; ++id) {
+      const std::string key = "k" + std::to_string(id);
+      EXPECT_EQ(changed.Get("s", key), whole.Get("s", key)) << key;
+    }
+    EXPECT_EQ(changed.Get("t", "last"), whole.Get("t", "last"));
+  }
+}
+
+}  // namespace
+}  // namespace yx
+
+namespace yx {
+namespace {
+
+// A small section far from the end of a file whose last line has no break: the section is
+// written anew at the end, after that line, which gets its break, and every entry reads as a
+// whole rewrite gives it.
+TEST(IniFileBatchTest, ASectionMovesBehindALastLineWithoutABreak) {
+  std::string text = "[a]\r\nk=1\r\n[big]\r\n";
+  for (int id = 0; text.size() <= (size_t{96} << 10); ++id) {
+    text += "b" + std::to_string(id) + "=v\r\n";
+  }
+  text += "last=1";
+  const std::optional<IniFile> file = IniFile::Parse(text);
+  ASSERT_TRUE(file);
+  const std::vector<IniChange> changes = {{"a", "k", std::string("1000")}};
+  IniFile changed = *file;
+  const IniPlan plan = changed.Plan(changes);
+  ASSERT_FALSE(plan.rewrite);
+  ASSERT_TRUE(changed.Apply(plan));
+  const std::optional<IniFile> reread = IniFile::Parse(changed.bytes());
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->Get("a", "k"), "1000");
+  EXPECT_EQ(reread->Get("big", "last"), "1");
+  EXPECT_EQ(reread->Get("big", "b0"), "v");
+  EXPECT_EQ(changed.Get("big", "last"), "1");
+  EXPECT_EQ(changed.Get("a", "k"), "1000");
 }
 
 }  // namespace

@@ -277,15 +277,20 @@ TEST_F(JournalTest, AReplaceThatFailsAfterAnotherFileWasReplacedStillSavesTheCom
                                                 {"b.ini", "[s]\r\nk=1\r\n"}}));
 }
 
-// Values that keep their length are written into the file, and so is a short rest of the
-// file from the first line that moves; a change that moves more than that replaces the file
-// whole. Either way the bytes are what the format asks for.
-TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
+// Every change is written in place. Values that fit their line are written over it (padded
+// with spaces far from the end, where moving the rest would cost); near the end the rest of the
+// file from the first line that moves is written anew; farther from it, lines that go or
+// outgrow their room become dead (";" and spaces) and the entry is written again after the last
+// entry of its section, or the whole small section again at the end of the file.
+TEST_F(JournalTest, EveryChangeIsWrittenInPlace) {
   std::string filler = "[f]\r\n";
   while (filler.size() <= IniFile::kTailBytes)
     filler += "k" + std::to_string(filler.size()) + "=v\r\n";
   const std::string head = "[a]\r\nk=100\r\n; note\r\n";
+  const std::string deadHead = ";  \r\n;    \r\n;     \r\n";
   const std::string end = "[b]\r\nx=1\r\ny=2\r\n";
+  std::string fillerK5Dead = filler;
+  fillerK5Dead.replace(fillerK5Dead.find("k5=v"), 4, ";   ");
   struct Case {
     const char* name;
     std::string_view section, key;
@@ -300,12 +305,16 @@ TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
       {"a longer value near the end", "b", "x", "10", true,
        head + filler + "[b]\r\nx=10\r\ny=2\r\n"},
       {"a deletion near the end", "b", "x", std::nullopt, true, head + filler + "[b]\r\ny=2\r\n"},
-      {"a longer value far from the end", "a", "k", "1000", false,
-       "[a]\r\nk=1000\r\n; note\r\n" + filler + end},
-      {"a new key far from the end", "a", "n", "1", false,
-       "[a]\r\nk=100\r\nn=1\r\n; note\r\n" + filler + end},
-      {"a deletion far from the end", "a", "k", std::nullopt, false,
-       "[a]\r\n; note\r\n" + filler + end},
+      {"a shorter value far from the end", "a", "k", "7", true,
+       "[a]\r\nk=7  \r\n; note\r\n" + filler + end},
+      {"a longer value far from the end, first section", "a", "k", "1000", true,
+       deadHead + filler + end + "[a]\r\nk=1000\r\n; note\r\n"},
+      {"a new key far from the end", "a", "n", "1", true,
+       deadHead + filler + end + "[a]\r\nk=100\r\nn=1\r\n; note\r\n"},
+      {"a deletion far from the end", "a", "k", std::nullopt, true,
+       "[a]\r\n;    \r\n; note\r\n" + filler + end},
+      {"a longer value in a large section", "f", "k5", "vvv", true,
+       head + fillerK5Dead + "k5=vvv    \r\n" + end},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,6 +339,19 @@ TEST_F(JournalTest, InPlaceWhereLittleMovesWholeOtherwise) {
     }
     EXPECT_EQ(folder.ReadFile("f.ini"), c.after);
     EXPECT_EQ(writes, c.inPlace ? "patch" : "replace");
+    // What any reader sees is what a whole rewrite of the same change gives.
+    std::optional<IniFile> written = IniFile::Parse(folder.ReadFile("f.ini").value_or(""));
+    std::optional<IniFile> whole = IniFile::Parse(head + filler + end);
+    ASSERT_TRUE(written && whole);
+    whole->Apply(
+        whole->Plan({IniChange{std::string(c.section), std::string(c.key),
+                               c.value ? std::optional<std::string>(*c.value) : std::nullopt}},
+                    /*forceRewrite=*/true));
+    for (const char* section : {"a", "b", "c", "f"}) {
+      for (const char* key : {"k", "n", "x", "y", "z", "k5", "k11"}) {
+        EXPECT_EQ(written->Get(section, key), whole->Get(section, key)) << section << key;
+      }
+    }
   }
 }
 

@@ -200,5 +200,82 @@ TEST_F(PrivateProfileCrossCheck, InPlaceAndWholeWritesAgreeWithWindows) {
   }
 }
 
+// A file too large to rewrite for one change, with a large property-layout section first and
+// small player-layout sections after it: the store writes each change in place (padded values,
+// dead lines, entries and sections written anew at the end), Windows rewrites its own copy
+// whole. After every change both files read the same through Windows, and so they do after
+// Windows itself adds a key to each.
+TEST_F(PrivateProfileCrossCheck, ChangesInPlaceReadLikeWindowsWholeWrites) {
+  std::string text = "[修为]\r\n";
+  for (int id = 1; text.size() <= (size_t{96} << 10); ++id) {
+    text += std::to_string(id) + "=" + std::to_string(id * 7) + "\r\n";
+  }
+  for (int id = 1; id <= 200; ++id) {
+    text += "[" + std::to_string(id) + "]\r\n已选择=真\r\n修炼方向=正常练气\r\n";
+  }
+  const std::string windows = dir.PathOf("windows.ini");
+  const std::string ours = dir.PathOf("store.ini");
+  dir.WriteFile("windows.ini", GbkOf(text));
+  dir.WriteFile("store.ini", GbkOf(text));
+  struct Step {
+    const char* name;
+    std::string section, key;
+    const char* value;  // nullptr: delete
+  };
+  const Step steps[] = {
+      {"same length, first section", "修为", "3", "99"},
+      {"longer, first section", "修为", "5", "123456789"},
+      {"shorter, first section", "修为", "1000", "1"},
+      {"new key, first section", "修为", "新", "1"},
+      {"deletion, first section", "修为", "7", nullptr},
+      {"longer again, a moved entry", "修为", "5", "1234567890123456789"},
+      {"longer, player section", "20", "修炼方向", "无限练气之路"},
+      {"new key, player section", "21", "闭关", "真"},
+      {"deletion, player section", "22", "已选择", nullptr},
+      {"shorter, player section", "23", "修炼方向", "无"},
+      {"longer, last section", "200", "修炼方向", "无限练气之路"},
+  };
+  const std::vector<std::pair<std::string, std::string>> probes = {
+      {"修为", "1"},       {"修为", "3"},       {"修为", "5"},    {"修为", "7"},
+      {"修为", "1000"},    {"修为", "新"},      {"修为", "2"},    {"20", "修炼方向"},
+      {"20", "已选择"},    {"21", "闭关"},      {"22", "已选择"}, {"23", "修炼方向"},
+      {"200", "修炼方向"}, {"199", "修炼方向"}, {"尾", "k"},
+  };
+  auto expectSameReads = [&] {
+    for (const auto& [section, key] : probes) {
+      EXPECT_EQ(WindowsRead(ours, section, key), WindowsRead(windows, section, key))
+          << section << " / " << key;
+    }
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string gbk = step.value ? GbkOf(step.value) : std::string();
+    ASSERT_TRUE(WindowsWrite(windows, step.section, step.key, step.value ? gbk.c_str() : nullptr));
+    {
+      Store s = store.Open();
+      if (step.value) {
+        ASSERT_TRUE(s.Write("store.ini", step.section, step.key, step.value));
+      } else {
+        s.DeleteKey("store.ini", step.section, step.key);
+      }
+      ASSERT_TRUE(s.Commit().ok);
+      EXPECT_EQ(s.Read("store.ini", step.section, step.key, kAbsent),
+                step.value ? step.value : kAbsent);
+    }
+    expectSameReads();
+  }
+  // Windows adds keys to the files the store wrote: they read as in Windows' own file.
+  for (const char* section : {"修为", "20", "200", "尾"}) {
+    ASSERT_TRUE(WindowsWrite(windows, section, "k", "added"));
+    ASSERT_TRUE(WindowsWrite(ours, section, "k", "added"));
+  }
+  expectSameReads();
+  Store s = store.Open();
+  for (const auto& [section, key] : probes) {
+    EXPECT_EQ(s.Read("store.ini", section, key, kAbsent), WindowsRead(windows, section, key))
+        << section << " / " << key;
+  }
+}
+
 }  // namespace
 }  // namespace yx

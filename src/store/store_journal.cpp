@@ -1,0 +1,178 @@
+// The folder's shared journal: taking its lock at the start of each command, appending and
+// reading records, and applying what other processes saved into the same folder meanwhile.
+#include <algorithm>
+#include <utility>
+
+#include "store/ini_store_state.h"
+#include "store/journal.h"
+
+namespace yx {
+
+void IniStore::Impl::Begin() {
+  // A folder that does not exist yet has no journal and nothing to share; its first commit
+  // opens the journal once the folder is there.
+  if (!journal.OpenLocked(journalPath)) {
+    // Without the lock nothing may be saved: another process may be saving meanwhile.
+    recovered = !platform::DirectoryExists(folder);
+    return;
+  }
+  if (!recovered) {
+    EnsureRecovered();
+  } else if (!Refresh()) {
+    recovered = false;  // read from the start again
+    EnsureRecovered();
+  }
+}
+
+CachedFile* IniStore::Impl::Load(const std::string& name) {
+  bool edited = false;
+  CachedFile* entry = cache.Load(PathOf(name), &edited);
+  if (entry != nullptr && edited && !entry->lagging && chained.count(name) != 0 && recovered &&
+      journal.open()) {
+    // The records that wrote into the file in place were written into what it held before
+    // the edit; a replay must never do them again on top of it.
+    JournalRecordWriter base;
+    base.AddBase(name);
+    if (platform::SyncFile(PathOf(name)) && Append(base.Finish())) chained.erase(name);
+  }
+  return entry;
+}
+
+bool IniStore::Impl::Append(const std::string& record) {
+  if (!journal.open() && !journal.OpenLocked(journalPath)) return false;
+  const std::optional<uint64_t> size = journal.Size();
+  if (!size) return false;
+  // A journal that is still empty gets its header with its first record.
+  const std::string header =
+      *size < kJournalHeaderBytes ? EncodeJournalHeader({generation, 0}) : std::string();
+  const uint64_t at = header.empty() ? *size : header.size();
+  if (!Step("journal", kJournalName) || (!header.empty() && !journal.WriteAt(0, header)) ||
+      !journal.WriteAt(at, record) || !journal.Sync()) {
+    // The write may have left part of the record behind; cut it off so that later records
+    // are not hidden behind it.
+    if (journal.Truncate(*size)) journal.Sync();
+    return false;
+  }
+  journalEnd = at + record.size();
+  return true;
+}
+
+bool IniStore::Impl::DropTorn(uint64_t end, uint64_t size) {
+  Log("云岫问道录：" + kJournalName + " 末尾有 " + std::to_string(size - end) +
+      " 字节不是完整的记录（写到一半时进程停了，或校验不符），那条命令没有回复过，已丢弃");
+  return journal.Truncate(end) && journal.Sync();
+}
+
+std::optional<std::vector<JournalRecord>> IniStore::Impl::ReadRecords() {
+  const std::optional<uint64_t> size = journal.Size();
+  if (!size) return std::nullopt;
+  if (*size <= kJournalHeaderBytes) return std::vector<JournalRecord>{};
+  std::optional<std::string> bytes = journal.Read(kJournalHeaderBytes, *size - kJournalHeaderBytes);
+  if (!bytes) return std::nullopt;
+  size_t whole = 0;
+  return ParseJournalRecords(*bytes, whole);
+}
+
+bool IniStore::Impl::Refresh() {
+  const std::optional<uint64_t> size = journal.Size();
+  if (!size) return false;
+  JournalHeader header;
+  if (*size > 0) {
+    std::optional<std::string> bytes = journal.Read(0, kJournalHeaderBytes);
+    std::optional<JournalHeader> read = bytes ? ParseJournalHeader(*bytes) : std::nullopt;
+    if (!read) return false;
+    header = *read;
+  }
+  if (header.generation != generation || *size < journalEnd) {
+    AfterOthersCheckpoint(header.generation == generation + 1 && header.previousEnd == journalEnd);
+    generation = header.generation;
+    journalEnd = std::min<uint64_t>(*size, kJournalHeaderBytes);
+  }
+  const uint64_t start = std::max<uint64_t>(journalEnd, kJournalHeaderBytes);
+  if (*size <= start) return true;
+  std::optional<std::string> bytes = journal.Read(start, *size - start);
+  if (!bytes) return false;
+  size_t whole = 0;
+  for (const JournalRecord& record : ParseJournalRecords(*bytes, whole)) ApplyOthers(record);
+  journalEnd = start + whole;
+  // Under the lock a record cut short was left by a process that died while appending it.
+  if (whole < bytes->size()) DropTorn(journalEnd, *size);
+  return true;
+}
+
+void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
+  cache.ForEach([seenAll](const std::string& path, CachedFile& entry) {
+    const std::optional<platform::FileStamp> now = platform::StatFile(path);
+    if (!entry.stamp || (!seenAll && now != entry.stamp)) {
+      IniFileCache::Forget(entry);  // read again: another process changed it
+      return;
+    }
+    // The checkpoint wrote what this process holds (its redo of every record).
+    entry.stamp = now;
+    entry.lagging = false;
+    entry.unsaved.Clear();
+    entry.pendingTemporary.clear();
+  });
+  for (const std::string& name : unsavedFiles) LogCaughtUp(name);
+  unsavedFiles.clear();
+  chained.clear();
+}
+
+void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
+  for (const JournalEntry& written : record) {
+    const std::string path = PathOf(written.file);
+    CachedFile* entry = cache.Find(path);
+    switch (written.kind) {
+      case JournalEntry::Kind::kInPlace:
+        chained.insert(written.file);
+        if (entry == nullptr) break;
+        // A lagging file's cache holds what the file lacks; the writes go on top of it.
+        if ((entry->stamp || entry->lagging) &&
+            entry->file.ApplyWritten(written.patches, written.tail)) {
+          entry->stamp = platform::StatFile(path);
+          entry->version = IniFileCache::NewVersion();  // what was worked out from it is old
+        } else {
+          Superseded(written.file, *entry);
+        }
+        break;
+      case JournalEntry::Kind::kWhole: {
+        chained.erase(written.file);
+        // The new bytes hold every change this process made to the file too.
+        const std::string temporary = PathOf(written.temporary);
+        if (!platform::FileExists(temporary) || platform::MoveTemporaryOver(temporary, path)) {
+          if (entry != nullptr) Superseded(written.file, *entry);
+          break;
+        }
+        // Its writer could not put it in place either (the file is held open): this process
+        // takes the new bytes as its own lagging file, which its next write or checkpoint
+        // puts in place.
+        std::optional<std::string> bytes = platform::ReadWholeFile(temporary);
+        std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
+        CachedFile& held = cache.Entry(path);
+        if (!parsed) {
+          Superseded(written.file, held);
+          break;
+        }
+        held.file = std::move(*parsed);
+        held.version = IniFileCache::NewVersion();
+        held.stamp = platform::StatFile(path);
+        held.exists = held.stamp.has_value();
+        held.unsaved.Clear();
+        held.pendingTemporary.clear();
+        Lagging(written.file, held);
+        break;
+      }
+      case JournalEntry::Kind::kBase:
+        chained.erase(written.file);
+        if (entry != nullptr && !entry->lagging) IniFileCache::Forget(*entry);
+        break;
+    }
+  }
+}
+
+void IniStore::Impl::Superseded(const std::string& name, CachedFile& entry) {
+  IniFileCache::Forget(entry);
+  if (unsavedFiles.erase(name) != 0) LogCaughtUp(name);
+}
+
+}  // namespace yx
