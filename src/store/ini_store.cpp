@@ -36,15 +36,23 @@ IniStore& IniStore::For(const std::string& dataFolder) {
 
 Store IniStore::Open() { return Store(*this); }
 
-FolderLock::FolderLock(IniStore& owner) : owner_(&owner), lock_(owner.mutex_) {
+FolderLock::FolderLock(IniStore& owner, bool unlessFilesHoldJournal)
+    : owner_(&owner), lock_(owner.mutex_) {
   owner.impl_->Begin();
-  if (owner.impl_->EnsureRecovered()) owner.impl_->Checkpoint();
+  if (owner.impl_->EnsureRecovered() &&
+      !(unlessFilesHoldJournal && owner.impl_->FilesHoldJournal())) {
+    owner.impl_->Checkpoint();
+  }
 }
 
 std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
     const std::function<std::vector<std::string>()>& list) {
-  FolderLock lock(*this);
+  // When this process wrote every saved command into the files itself, they already hold the
+  // journal's records, and a checkpoint's syncs would only make the game wait: the picture
+  // then holds the journal as it is, whose records a replay writes again without a change.
+  FolderLock lock(*this, /*unlessFilesHoldJournal=*/true);
   auto snapshot = std::make_shared<FolderSnapshot>(folder_, list());
+  impl_->KeepJournal(*snapshot);
   impl_->snapshot = snapshot;
   return snapshot;
 }

@@ -135,6 +135,11 @@ struct IniStore::Impl {
   // Makes the files hold every record (done again in place), syncs them and empties the
   // journal; false (journal kept) while a file cannot be written or synced.
   bool Checkpoint();
+  // Whether the files alone hold every saved command: no lagging file and no record that
+  // this process has not seen written (another's, which may have died before writing it).
+  bool FilesHoldJournal() const { return unsavedFiles.empty() && writtenEnd == journalEnd; }
+  // Hands a picture of the folder the journal as it is now.
+  void KeepJournal(FolderSnapshot& snapshot);
   // The cached file of a relative name; an edit by hand of a file the journal holds writes
   // for makes the file as it now is the start of its later records.
   CachedFile* Load(const std::string& name);
@@ -145,6 +150,9 @@ struct IniStore::Impl {
   platform::SharedFile journal;  // open and locked while a Store or a folder lock holds it
   uint64_t generation = 0;       // of the journal as this process last saw it
   uint64_t journalEnd = 0;       // the bytes of it this process has seen
+  // The records up to here are in their files: this process wrote them there itself (or a
+  // replay or checkpoint did), so a picture of the folder needs no checkpoint before it.
+  uint64_t writtenEnd = 0;
   bool recovered = false;
   std::set<std::string> unsavedFiles;  // relative names of this process's lagging files
   // Relative names of the files that records since their last whole write or base were

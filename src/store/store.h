@@ -78,7 +78,8 @@ class FolderLock {
 
  private:
   friend class IniStore;
-  explicit FolderLock(IniStore& owner);
+  // Checkpoints first, unless asked not to when the files already hold every saved command.
+  explicit FolderLock(IniStore& owner, bool unlessFilesHoldJournal = false);
   IniStore* owner_;
   std::unique_lock<std::mutex> lock_;
 };

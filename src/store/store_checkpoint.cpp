@@ -85,6 +85,7 @@ bool IniStore::Impl::Checkpoint() {
   }
   ++generation;
   journalEnd = kJournalHeaderBytes;
+  writtenEnd = journalEnd;
   chained.clear();
   // The redo wrote again what this process holds; only the stamps moved.
   for (const std::string& name : names) {
@@ -92,6 +93,12 @@ bool IniStore::Impl::Checkpoint() {
     if (entry != nullptr && (entry->stamp || entry->lagging)) CaughtUp(name, *entry);
   }
   return true;
+}
+
+void IniStore::Impl::KeepJournal(FolderSnapshot& snapshot) {
+  // Commands append to it and checkpoints empty it while the picture is read.
+  std::optional<std::string> seen = journal.Read(0, journalEnd);
+  if (seen) snapshot.Keep(kJournalName, *seen);
 }
 
 }  // namespace yx

@@ -33,7 +33,11 @@ CachedFile* IniStore::Impl::Load(const std::string& name) {
     // the edit; a replay must never do them again on top of it.
     JournalRecordWriter base;
     base.AddBase(name);
-    if (platform::SyncFile(PathOf(name)) && Append(base.Finish())) chained.erase(name);
+    const bool inOrder = writtenEnd == journalEnd;  // a base has nothing to write
+    if (platform::SyncFile(PathOf(name)) && Append(base.Finish())) {
+      chained.erase(name);
+      if (inOrder) writtenEnd = journalEnd;
+    }
   }
   return entry;
 }
@@ -87,6 +91,7 @@ bool IniStore::Impl::Refresh() {
     AfterOthersCheckpoint(header.generation == generation + 1 && header.previousEnd == journalEnd);
     generation = header.generation;
     journalEnd = std::min<uint64_t>(*size, kJournalHeaderBytes);
+    writtenEnd = journalEnd;  // the other process's checkpoint wrote every record before it
   }
   const uint64_t start = std::max<uint64_t>(journalEnd, kJournalHeaderBytes);
   if (*size <= start) return true;

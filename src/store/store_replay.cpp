@@ -72,6 +72,7 @@ bool IniStore::Impl::EnsureRecovered() {
   recovered = true;
   generation = contents.header.generation;
   journalEnd = contents.validBytes;
+  writtenEnd = journalEnd;  // the replay wrote every record
   chained.clear();
   for (const auto& [name, redo] : RedoPlan(contents.records)) {
     if (!redo.inPlace.empty()) chained.insert(name);

@@ -123,6 +123,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr);
     }
   }
+  const bool inOrder = writtenEnd == journalEnd;
   if (!Append(record.Finish())) {
     discardTemporaries();
     return CommitResult{false, kJournalName};
@@ -130,9 +131,12 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
   Step("synced", kJournalName);
 
   // The command is saved: from here on nothing it changed can be lost or refused.
+  bool allWritten = true;
   for (Planned& p : planned) {
     WriteFile(*p.name, *p.entry, std::move(p.plan), *p.changes, p.temporary);
+    allWritten = allWritten && !p.entry->lagging;
   }
+  if (inOrder && allWritten) writtenEnd = journalEnd;
   if (journalEnd >= kCheckpointBytes) Checkpoint();
   return {};
 }

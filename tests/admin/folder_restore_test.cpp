@@ -114,8 +114,9 @@ TEST_F(FolderRestoreTest, LeavesTheOldJournalWithTheOldFolder) {
       std::string::npos)
       << done.message;
   EXPECT_EQ(temp_.ReadFile(std::string(kAside) + "/store.journal"), records);
-  EXPECT_EQ(temp_.ReadFile(Data("store.journal"))->size(), kJournalHeaderBytes)
-      << "the backup's, empty";
+  EXPECT_EQ(temp_.ReadFile(Data("store.journal")),
+            temp_.ReadFile(std::string(kHour) + "/云岫问道录/store.journal"))
+      << "the backup's";
 }
 
 // Each refusal leaves the data folder as it was.

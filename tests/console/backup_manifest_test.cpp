@@ -51,9 +51,25 @@ TEST_F(BackupManifestTest, NamesEveryCopiedFileWithSizeAndChecksum) {
   EXPECT_EQ(paths, (std::vector<std::string>{"store.journal", "修仙设置/部署.ini", "玩家修为.ini",
                                              "玩家灵石.ini"}))
       << "in name order";
-  EXPECT_EQ(manifest->files[0].size, kJournalHeaderBytes)
-      << "a pass copies after a checkpoint: no records";
+  EXPECT_GT(manifest->files[0].size, kJournalHeaderBytes)
+      << "the journal as it stood: its records are in the copied files already";
   EXPECT_TRUE(Compare().empty());
+}
+
+// A pass beside commands takes no checkpoint: the copy's journal holds records its files already
+// hold, and taking the copy up as a data folder replays them without changing a byte.
+TEST_F(BackupManifestTest, ACopysJournalReplaysOntoItsFilesWithoutAChange) {
+  ASSERT_TRUE(Pass().ok);
+  const std::string points = *temp_.ReadFile(std::string(kCopy) + "玩家修为.ini");
+  const std::string stones = *temp_.ReadFile(std::string(kCopy) + "玩家灵石.ini");
+  {
+    IniStore copy(temp_.PathOf(kCopy));
+    Store taken = copy.Open();
+    EXPECT_EQ(taken.Read(files::kCultivation, files::kCultivationSection, "1"), "100");
+    EXPECT_EQ(taken.Read(files::kStones, files::kStonesSection, "1"), "5");
+  }
+  EXPECT_EQ(temp_.ReadFile(std::string(kCopy) + "玩家修为.ini"), points);
+  EXPECT_EQ(temp_.ReadFile(std::string(kCopy) + "玩家灵石.ini"), stones);
 }
 
 TEST_F(BackupManifestTest, TellsATornOrChangedCopy) {
