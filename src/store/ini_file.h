@@ -182,12 +182,14 @@ class IniFile {
     return std::string_view(bytes_).substr(line.start, next - line.start - EndLength(line));
   }
   static size_t EndLength(const Line& line);
+  // One for every change of a batch, kept small: its section instead of a map beside it.
   struct ValueEdit {
     uint32_t line;
-    const std::string* value;  // nullptr: the line goes
-    bool patch;                // written over the old value, padded to the line's room
     uint32_t order;            // the change's place in its batch
+    uint32_t section;          // the line's section
+    bool patch;                // written over the old value, padded to the line's room
     bool fits;                 // the value fits the line's room and the line has its break
+    const std::string* value;  // nullptr: the line goes
   };
   struct NewKey {
     const IniChange* change;

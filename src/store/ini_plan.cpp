@@ -68,7 +68,6 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
   std::unordered_map<uint32_t, NewKeys> intoExisting;
   std::vector<NewKeys> newSections;
   std::unordered_map<std::string, size_t> newSectionByName;
-  std::unordered_map<uint32_t, uint32_t> sectionOfLine;  // for the values that outgrow lines
 
   // Changes of many keys name the same section one after another.
   const std::string* lastSection = nullptr;
@@ -99,7 +98,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
     const Line& target = lines_[*line];
     if (!change.value) {
-      edits.push_back(ValueEdit{*line, nullptr, false, order, false});
+      edits.push_back(ValueEdit{*line, order, *s, false, false, nullptr});
       continue;
     }
     const std::string_view text = TextOf(target);
@@ -113,8 +112,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
     // Near the end of the file only a value of the same length is written over the old one,
     // so that small files keep the private-profile functions' own layout.
-    edits.push_back(ValueEdit{*line, &value, fits && value.size() == room.size(), order, fits});
-    if (!fits) sectionOfLine[*line] = *s;
+    edits.push_back(ValueEdit{*line, order, *s, fits && value.size() == room.size(), fits, &value});
   }
   if (edits.empty() && intoExisting.empty() && newSections.empty()) return {};
 
@@ -214,7 +212,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     for (ValueEdit& edit : edits) edit.patch = edit.fits;
     for (const ValueEdit& edit : edits) {
       if (edit.value == nullptr || edit.patch) continue;
-      NewKeys& added = additions[sectionOfLine[edit.line]];
+      NewKeys& added = additions[edit.section];
       if (added.keys.empty() || edit.order < added.firstOrder) added.firstOrder = edit.order;
       added.keys.push_back({&changes[edit.order], edit.line});
     }
@@ -232,7 +230,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     std::unordered_map<uint32_t, bool> duplicated;
     for (const ValueEdit& edit : edits) {
       if (edit.value == nullptr || edit.patch) continue;
-      const uint32_t section = sectionOfLine[edit.line];
+      const uint32_t section = edit.section;
       const std::string_view text = TextOf(lines_[edit.line]);
       if (HasLaterDuplicate(section, edit.line, KeyOfLine(text, EqualsOf(text)))) {
         duplicated[section] = true;
@@ -274,7 +272,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
         for (uint32_t i = sections_[section].header; i < sections_[section].end && i < first; ++i) {
           const std::string_view text = TextOf(lines_[i]);
           if (!text.empty() && !IsDeadLine(text))
-            outside.push_back(ValueEdit{i, nullptr, false, kNever, false});
+            outside.push_back(ValueEdit{i, kNever, section, false, false, nullptr});
         }
       }
       std::sort(outside.begin(), outside.end(), byLine);
