@@ -74,6 +74,33 @@ std::string RunCommand(const test::TempDir& dir, const CommandCase& command,
   return reply;
 }
 
+// Stops the command at each of its steps in turn on a copy of `seed` and reopens the copy as a
+// restarted plug-in would: `view` sees the state before until the journal's sync, and the
+// state after from then on, when the command counts as saved.
+template <class View, class State>
+void CrashAtEachStep(const test::TempDir& seed, const CommandCase& command,
+                     const std::vector<std::string>& steps, const View& view, const State& before,
+                     const State& after) {
+  bool saved = false;
+  for (size_t stop = 0; stop < steps.size(); ++stop) {
+    SCOPED_TRACE("stopped at " + steps[stop]);
+    test::TempDir crashed;
+    seed.CopyInto(crashed);
+    size_t calls = 0;
+    EXPECT_THROW(RunCommand(crashed, command,
+                            [&](std::string_view, const std::string&) {
+                              if (calls++ == stop) throw Crash();
+                              return true;
+                            }),
+                 Crash);
+    IniStore restarted(crashed.path());
+    { Store s = restarted.Open(); }
+    EXPECT_EQ(view(crashed), saved ? after : before);
+    if (steps[stop].rfind("journal ", 0) == 0) saved = true;
+  }
+  EXPECT_TRUE(saved);
+}
+
 TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) {
   for (const CommandCase& command : kCommands) {
     SCOPED_TRACE(command.name);
@@ -94,24 +121,7 @@ TEST(CrashRecoveryTest, EveryStepOfACommitLeavesTheCommandWhollyDoneOrNotAtAll) 
     ASSERT_NE(before, after) << reply;
     ASSERT_GE(steps.size(), 4u);
 
-    bool saved = false;  // a crash at this step comes after the journal's sync
-    for (size_t stop = 0; stop < steps.size(); ++stop) {
-      SCOPED_TRACE("stopped at " + steps[stop]);
-      test::TempDir crashed;
-      seed.CopyInto(crashed);
-      size_t calls = 0;
-      EXPECT_THROW(RunCommand(crashed, command,
-                              [&](std::string_view, const std::string&) {
-                                if (calls++ == stop) throw Crash();
-                                return true;
-                              }),
-                   Crash);
-      IniStore restarted(crashed.path());
-      { Store s = restarted.Open(); }
-      EXPECT_EQ(DataFiles(crashed), saved ? after : before);
-      if (steps[stop].rfind("journal ", 0) == 0) saved = true;
-    }
-    EXPECT_TRUE(saved);
+    CrashAtEachStep(seed, command, steps, DataFiles, before, after);
   }
 }
 
@@ -179,24 +189,7 @@ TEST(CrashRecoveryTest, EveryStepOfAnInPlaceMoveAndOfACompactionIsWhollyDoneOrNo
     const std::string after = reads(clean);
     ASSERT_NE(before, after);
     EXPECT_NE(std::find(steps.begin(), steps.end(), c.expectedStep + (" " + c.file)), steps.end());
-    bool saved = false;
-    for (size_t stop = 0; stop < steps.size(); ++stop) {
-      SCOPED_TRACE("stopped at " + steps[stop]);
-      test::TempDir crashed;
-      seed.CopyInto(crashed);
-      size_t calls = 0;
-      EXPECT_THROW(RunCommand(crashed, command,
-                              [&](std::string_view, const std::string&) {
-                                if (calls++ == stop) throw Crash();
-                                return true;
-                              }),
-                   Crash);
-      IniStore restarted(crashed.path());
-      { Store s = restarted.Open(); }
-      EXPECT_EQ(reads(crashed), saved ? after : before);
-      if (steps[stop].rfind("journal ", 0) == 0) saved = true;
-    }
-    EXPECT_TRUE(saved);
+    CrashAtEachStep(seed, command, steps, reads, before, after);
   }
 }
 
