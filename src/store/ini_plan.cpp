@@ -203,6 +203,24 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     }
   }
 
+  // Lines farther than the tail from the end are never rewritten in place, so each distinct
+  // one edited there is a patch whatever the layout below decides (a line of a section moved
+  // to the end becomes dead). When those alone are too scattered, the file is written whole,
+  // and the copies built to lay out dead lines and new entries would be thrown away.
+  auto scatteredBeforeTail = [&] {
+    if (bytes_.size() <= kTailBytes) return false;
+    const size_t tailStart = bytes_.size() - kTailBytes;
+    size_t patches = 0;
+    uint32_t previous = kNoLine;
+    for (const ValueEdit& edit : edits) {
+      if (lines_[edit.line].start >= tailStart) break;
+      if (edit.line != previous) ++patches;
+      previous = edit.line;
+    }
+    return patches > bytes_.size() / kBytesPerPatch;
+  };
+  if (!forceRewrite && scatteredBeforeTail()) forceRewrite = true;
+
   if (!forceRewrite) {
     // Farther from the end: lines that go or outgrow their room become dead in place, and the
     // entries that outgrew theirs are written anew with their section's new keys, after the

@@ -151,7 +151,8 @@ namespace {
 
 // A file far larger than a tail whose dead lines are just short of half of it: a change that
 // keeps them at most half patches in place; one that takes them past half writes the file
-// whole, without them, and reads the same.
+// whole, without them, and reads the same; one over so many entries that their patches would
+// cost more than the file is written whole too, as such a batch always is.
 TEST(IniFileBatchTest, DeadLinesPastHalfTheFileCompactIt) {
   const std::string dead = ";" + std::string(40, ' ') + "\r\n";
   std::string text = "[s]\r\n";
@@ -173,29 +174,34 @@ TEST(IniFileBatchTest, DeadLinesPastHalfTheFileCompactIt) {
   struct Case {
     const char* name;
     std::vector<IniChange> changes;
+    int grown;  // the first entries given a longer value, when `changes` is empty
+    bool rewrite;
     bool compaction;
   };
   const Case cases[] = {
-      {"one entry removed", {{"s", "k1", std::nullopt}}, false},
-      {"many entries outgrow their lines", {}, true},
+      {"one entry removed", {{"s", "k1", std::nullopt}}, 0, false, false},
+      {"many entries outgrow their lines", {}, 200, true, true},
+      {"too many entries outgrow their lines", {}, 2000, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<IniChange> changes = c.changes;
     if (changes.empty()) {
-      for (int id = 0; id < 200; ++id) {
+      for (int id = 0; id < c.grown; ++id) {
         changes.push_back({"s", "k" + std::to_string(id), std::string(60, 'w')});
       }
     }
     IniFile changed = *file;
     const IniPlan plan = changed.Plan(changes);
     EXPECT_EQ(plan.compaction, c.compaction);
-    EXPECT_EQ(plan.rewrite, c.compaction);
+    EXPECT_EQ(plan.rewrite, c.rewrite);
     ASSERT_TRUE(changed.Apply(plan));
-    if (c.compaction) EXPECT_EQ(changed.deadBytes(), 0u);
+    if (c.compaction) {
+      EXPECT_EQ(changed.deadBytes(), 0u);
+    }
     IniFile whole = *file;
     ASSERT_TRUE(whole.Apply(whole.Plan(changes, /*forceRewrite=*/true)));
-    for (int id = 0; id < 300; ++id) {
+    for (int id = 0; id < 2100; ++id) {
       const std::string key = "k" + std::to_string(id);
       EXPECT_EQ(changed.Get("s", key), whole.Get("s", key)) << key;
     }
