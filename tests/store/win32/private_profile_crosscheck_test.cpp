@@ -76,6 +76,26 @@ bool WindowsWrite(const std::string& path, const std::string& section, const std
                                     path.c_str()) != 0;
 }
 
+// One change made both ways: by Windows to `windows`, and by a transaction of `store` to its
+// store.ini.
+struct Step {
+  const char* name;
+  std::string section, key;
+  const char* value;  // nullptr: delete
+};
+
+void MakeBoth(IniStore& store, const std::string& windows, const Step& step) {
+  const std::string gbk = step.value ? GbkOf(step.value) : std::string();
+  ASSERT_TRUE(WindowsWrite(windows, step.section, step.key, step.value ? gbk.c_str() : nullptr));
+  Store s = store.Open();
+  if (step.value) {
+    ASSERT_TRUE(s.Write("store.ini", step.section, step.key, step.value));
+  } else {
+    s.DeleteKey("store.ini", step.section, step.key);
+  }
+  ASSERT_TRUE(s.Commit().ok);
+}
+
 class PrivateProfileCrossCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,11 +191,6 @@ TEST_F(PrivateProfileCrossCheck, InPlaceAndWholeWritesAgreeWithWindows) {
     }
     ASSERT_TRUE(s.Commit().ok);
   }
-  struct Step {
-    const char* name;
-    std::string section, key;
-    const char* value;  // nullptr: delete
-  };
   const Step steps[] = {
       {"same length", "修为", "12", "9999"},
       {"a key at the end of the last section", "s", "new", "1"},
@@ -186,15 +201,7 @@ TEST_F(PrivateProfileCrossCheck, InPlaceAndWholeWritesAgreeWithWindows) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const std::string gbk = step.value ? GbkOf(step.value) : std::string();
-    ASSERT_TRUE(WindowsWrite(windows, step.section, step.key, step.value ? gbk.c_str() : nullptr));
-    Store s = store.Open();
-    if (step.value) {
-      ASSERT_TRUE(s.Write("store.ini", step.section, step.key, step.value));
-    } else {
-      s.DeleteKey("store.ini", step.section, step.key);
-    }
-    ASSERT_TRUE(s.Commit().ok);
+    ASSERT_NO_FATAL_FAILURE(MakeBoth(store, windows, step));
     EXPECT_EQ(dir.ReadFile("store.ini"), dir.ReadFile("windows.ini"));
     EXPECT_EQ(WindowsRead(ours, step.section, step.key), step.value ? step.value : kAbsent);
   }
@@ -217,11 +224,6 @@ TEST_F(PrivateProfileCrossCheck, ChangesInPlaceReadLikeWindowsWholeWrites) {
   const std::string ours = dir.PathOf("store.ini");
   dir.WriteFile("windows.ini", GbkOf(text));
   dir.WriteFile("store.ini", GbkOf(text));
-  struct Step {
-    const char* name;
-    std::string section, key;
-    const char* value;  // nullptr: delete
-  };
   const Step steps[] = {
       {"same length, first section", "修为", "3", "99"},
       {"longer, first section", "修为", "5", "123456789"},
@@ -249,19 +251,9 @@ TEST_F(PrivateProfileCrossCheck, ChangesInPlaceReadLikeWindowsWholeWrites) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const std::string gbk = step.value ? GbkOf(step.value) : std::string();
-    ASSERT_TRUE(WindowsWrite(windows, step.section, step.key, step.value ? gbk.c_str() : nullptr));
-    {
-      Store s = store.Open();
-      if (step.value) {
-        ASSERT_TRUE(s.Write("store.ini", step.section, step.key, step.value));
-      } else {
-        s.DeleteKey("store.ini", step.section, step.key);
-      }
-      ASSERT_TRUE(s.Commit().ok);
-      EXPECT_EQ(s.Read("store.ini", step.section, step.key, kAbsent),
-                step.value ? step.value : kAbsent);
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeBoth(store, windows, step));
+    EXPECT_EQ(store.Open().Read("store.ini", step.section, step.key, kAbsent),
+              step.value ? step.value : kAbsent);
     expectSameReads();
   }
   // Windows adds keys to the files the store wrote: they read as in Windows' own file.
