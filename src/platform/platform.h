@@ -14,8 +14,10 @@
 
 namespace yx::platform {
 
-// Whole contents of a file, or nullopt when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Whole contents of a file, or nullopt when it cannot be opened or read. The string has room
+// for a `growth`th more bytes (none for 0), for a holder that appends to it: growing a large
+// string later copies it and leaves its old block behind.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t growth = 0);
 
 // Writes `bytes` to a temporary file in the same folder as `path` and flushes it to disk.
 // On success returns the temporary's path; the caller then calls CommitReplace or

@@ -8,44 +8,24 @@ uint64_t ChangeSet::HashOf(std::string_view section, std::string_view key) {
   return gbk::FoldedHash(key, gbk::FoldedHash(section));
 }
 
-void ChangeSet::IndexAll() const {
-  byKey_.Reserve(changes_.size());
-  for (; indexed_ < changes_.size(); ++indexed_) {
-    const IniChange& change = changes_[indexed_];
-    byKey_.Insert(TaggedIndex::TagOf(HashOf(change.section, change.key)),
-                  static_cast<uint32_t>(indexed_));
-    ++changesPerSection_[gbk::FoldCase(change.section)];
-  }
-}
-
 void ChangeSet::Add(IniChange change) {
   IniChange* found = const_cast<IniChange*>(Find(change.section, change.key));
   if (found != nullptr) {
     found->value = std::move(change.value);
     return;
   }
+  byKey_.Insert(TaggedIndex::TagOf(HashOf(change.section, change.key)),
+                static_cast<uint32_t>(changes_.size()));
+  ++changesPerSection_[gbk::FoldCase(change.section)];
   changes_.push_back(std::move(change));
-  lines_.push_back(IniFile::kNoLine);
-  IndexAll();
 }
 
 void ChangeSet::AddAll(const std::vector<IniChange>& changes) {
   for (const IniChange& change : changes) Add(change);
 }
 
-void ChangeSet::AddNew(IniChange change, uint32_t line) {
-  changes_.push_back(std::move(change));
-  lines_.push_back(line);
-}
-
-void ChangeSet::Reserve(size_t more) {
-  changes_.reserve(changes_.size() + more);
-  lines_.reserve(lines_.size() + more);
-}
-
 const IniChange* ChangeSet::Find(std::string_view section, std::string_view key) const {
   if (changes_.empty()) return nullptr;
-  IndexAll();
   const std::optional<uint32_t> found =
       byKey_.Find(TaggedIndex::TagOf(HashOf(section, key)), [&](uint32_t index) {
         return gbk::FoldedEqual(changes_[index].key, key) &&
@@ -56,7 +36,6 @@ const IniChange* ChangeSet::Find(std::string_view section, std::string_view key)
 
 bool ChangeSet::TouchesSection(std::string_view section) const {
   if (changes_.empty()) return false;
-  IndexAll();
   return changesPerSection_.count(gbk::FoldCase(section)) > 0;
 }
 

@@ -1,7 +1,12 @@
-// A backup's picture of the folder: files are read from disk after the lock is gone, except
-// those a command wrote meanwhile, whose earlier bytes the command handed over first. A file
-// read while a command writes it is safe: the command hands its bytes over before it writes,
-// and Take looks for them only after its read, so a read that overlapped a write is dropped.
+// A backup's picture of the folder: files are read from disk after the lock is gone. A command
+// that writes a file meanwhile first hands over what it overwrites: a file written whole its
+// bytes, a file written in place only the old bytes of the ranges it writes (a few dozen bytes
+// for most commands, where a copy of a large file would cost its size). A file read while a
+// command writes it is safe: the command hands its bytes over before it writes, and Take looks
+// for them only after its read, so every byte a write may have changed under the read is put
+// back, the earliest write's last.
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "store/store.h"
 
@@ -17,16 +22,57 @@ std::optional<std::string> FolderSnapshot::Take(const std::string& file) {
   std::lock_guard<std::mutex> guard(mutex_);
   auto found = files_.find(file);
   if (found == files_.end()) return bytes;
-  if (found->second.state == State::kKept) bytes = std::move(found->second.kept);
-  found->second = Entry{State::kTaken, {}};
+  Entry& entry = found->second;
+  if (entry.state == State::kKept) bytes = std::move(entry.kept);
+  if (entry.state == State::kUndo && bytes) bytes = Undone(std::move(*bytes), entry);
+  entry = Entry{};
+  entry.state = State::kTaken;
+  return bytes;
+}
+
+std::string FolderSnapshot::Undone(std::string bytes, const Entry& entry) {
+  for (auto undo = entry.undo.rbegin(); undo != entry.undo.rend(); ++undo) {
+    const size_t offset = static_cast<size_t>(undo->offset);
+    if (bytes.size() < offset + undo->bytes.size()) bytes.resize(offset + undo->bytes.size());
+    bytes.replace(offset, undo->bytes.size(), undo->bytes);
+  }
+  bytes.resize(static_cast<size_t>(entry.size));
   return bytes;
 }
 
 void FolderSnapshot::Keep(const std::string& file, const std::string& bytes) {
   std::lock_guard<std::mutex> guard(mutex_);
   auto found = files_.find(file);
-  if (found == files_.end() || found->second.state != State::kOnDisk) return;
-  found->second = Entry{State::kKept, bytes};
+  if (found == files_.end()) return;
+  Entry& entry = found->second;
+  if (entry.state == State::kOnDisk) Kept(entry, bytes);
+  if (entry.state == State::kUndo) Kept(entry, Undone(bytes, entry));
+}
+
+void FolderSnapshot::KeepRanges(const std::string& file, const std::string& bytes,
+                                const std::vector<std::pair<uint64_t, uint64_t>>& ranges) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  auto found = files_.find(file);
+  if (found == files_.end()) return;
+  Entry& entry = found->second;
+  if (entry.state == State::kOnDisk) {
+    entry.state = State::kUndo;
+    entry.size = bytes.size();
+  }
+  if (entry.state != State::kUndo) return;
+  for (const auto& [offset, length] : ranges) {
+    const size_t start = std::min(static_cast<size_t>(offset), bytes.size());
+    entry.undo.push_back(Undo{start, bytes.substr(start, static_cast<size_t>(length))});
+    entry.undoBytes += entry.undo.back().bytes.size() + sizeof(Undo);
+  }
+  // Never more than the whole file would hold.
+  if (entry.undoBytes > bytes.size()) Kept(entry, Undone(bytes, entry));
+}
+
+void FolderSnapshot::Kept(Entry& entry, std::string bytes) {
+  entry = Entry{};
+  entry.state = State::kKept;
+  entry.kept = std::move(bytes);
 }
 
 }  // namespace yx

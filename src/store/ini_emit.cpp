@@ -1,6 +1,6 @@
 // Writing lines anew: the tail of a file from its first line that moves, the sections moved to
 // the end, new sections, and the whole file when it is rewritten or compacted (dead lines left
-// out).
+// out), or when every entry of a section changes at once.
 #include "store/ini_file.h"
 #include "store/ini_lines.h"
 
@@ -40,7 +40,9 @@ void IniFile::EmitLine(uint32_t i, const ValueEdit* edit, IniPlan& plan, bool& l
     plan.bytes += kept;
     plan.bytes += *edit->value;
     if (line.end == kEndNone) plan.sameLines = false;
-    plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
+    if (plan.sameLines) {
+      plan.lineLengths.emplace_back(i, static_cast<uint32_t>(kept.size() + edit->value->size()));
+    }
     plan.bytes += line.end == kEndNone ? kCrLf : end;
     lastOpen = false;
   } else if (bytes_.size() > kTailBytes && IsDeadLine(text)) {
@@ -117,6 +119,32 @@ void IniFile::Emit(const Layout& layout, const std::vector<uint32_t>& removedAt,
     plan.bytes += kCrLf;
     EmitKeys(added, layout, plan);
   }
+}
+
+IniFile::Rewrite IniFile::RewriteValues(
+    std::string_view section,
+    const std::function<std::optional<std::string>(std::string_view key, std::string_view value)>&
+        update) const {
+  Rewrite result;
+  IniPlan plan;  // only its bytes: not the same lines, so no line lengths are kept
+  plan.bytes.reserve(bytes_.size() + bytes_.size() / 8);
+  uint32_t next = 0;  // the first line not written yet
+  bool lastOpen = false;
+  auto copyUpTo = [&](uint32_t stop) {
+    for (; next < stop; ++next) EmitLine(next, nullptr, plan, lastOpen);
+  };
+  ForEachKeyLine(section, [&](uint32_t line, std::string_view key, std::string_view value) {
+    const std::optional<std::string> text = update(key, value);
+    if (!text || HoldsValue(lines_[line], *text)) return;
+    copyUpTo(line);
+    const ValueEdit edit{line, 0, 0, false, false, &*text};
+    EmitLine(next++, &edit, plan, lastOpen);
+    result.changed = true;
+  });
+  if (!result.changed) return result;
+  copyUpTo(static_cast<uint32_t>(lines_.size()));
+  result.file = Parse(std::move(plan.bytes));
+  return result;
 }
 
 }  // namespace yx

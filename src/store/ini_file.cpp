@@ -43,7 +43,7 @@ std::optional<IniFile> IniFile::Parse(std::string bytes) {
   // Nearly every line of a game file is a key line: size the tables once.
   const size_t breaks =
       static_cast<size_t>(std::count(file.bytes_.begin(), file.bytes_.end(), '\n')) + 1;
-  file.lines_.reserve(breaks);
+  file.lines_.reserve(breaks + breaks / kGrowth);
   file.ParseFrom(0);
   return file;
 }
@@ -146,7 +146,7 @@ void IniFile::EnsureKeyIndex() const {
   for (const Section& section : sections_) {
     if (Large(section)) lines += section.end - section.header - 1;
   }
-  keyIndex_.Reserve(lines);
+  keyIndex_.Reserve(lines + lines / kGrowth);
   for (uint32_t s = 0; s < sections_.size(); ++s) {
     if (Large(sections_[s])) IndexSection(s);
   }
@@ -163,18 +163,12 @@ std::optional<uint32_t> IniFile::ScanKey(uint32_t section, std::string_view key)
   return std::nullopt;
 }
 
-bool IniFile::KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const {
-  if (line <= sections_[section].header || line >= sections_[section].end) return false;
-  if (!sections_[section].indexed) return FindKey(section, key) == line;
-  if (lines_[line].shadowed) return false;
-  const std::string_view text = TextOf(lines_[line]);
-  const size_t equals = EqualsOf(text);
-  return equals != std::string_view::npos && gbk::FoldedEqual(KeyOfLine(text, equals), key);
-}
-
-size_t IniFile::SectionLines(std::string_view section) const {
-  const std::optional<uint32_t> s = FindSection(section);
-  return s ? sections_[*s].end - sections_[*s].header - 1 : 0;
+bool IniFile::HoldsValue(const Line& line, std::string_view value) const {
+  const std::string_view text = TextOf(line);
+  const std::string_view room = text.substr(EqualsOf(text) + 1);
+  return line.end != kEndNone && value.size() <= room.size() &&
+         room.substr(0, value.size()) == value &&
+         room.find_first_not_of(' ', value.size()) == std::string_view::npos;
 }
 
 uint64_t IniFile::KeyHash(uint32_t section, std::string_view key) {

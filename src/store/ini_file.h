@@ -88,6 +88,10 @@ class IniFile {
   static constexpr size_t kTailBytes = size_t{64} << 10;
   // Spaces after a value that outgrew its line and moves, so that it can grow again in place.
   static constexpr size_t kSlack = 4;
+  // A parsed file's tables (and, read through the cache, its bytes) have room for this
+  // fraction more, 1/kGrowth: entries written anew at the end would otherwise soon copy each
+  // table of a large file whole, leaving the old blocks behind in the heap.
+  static constexpr size_t kGrowth = 16;
 
   IniFile() = default;  // a file that is empty or does not exist
   // nullopt when the file is larger than kMaxBytes.
@@ -100,18 +104,12 @@ class IniFile {
   std::optional<std::string_view> Get(std::string_view section, std::string_view key) const;
 
   bool HasSection(std::string_view section) const { return FindSection(section).has_value(); }
-  // Lines in the section below its header (0 for a missing one): an upper bound of its keys.
-  size_t SectionLines(std::string_view section) const;
 
   // Every key of the section with its value, once per key (the line Get reads), in file order.
   // Nothing happens for a missing section.
   void ForEachKey(
       std::string_view section,
       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
-  // ForEachKey with the line of each key, for Plan's `lines`.
-  void ForEachKeyLine(std::string_view section,
-                      const std::function<void(uint32_t line, std::string_view key,
-                                               std::string_view value)>& visit) const;
   // Every section once (the first with a name, as Get sees it), in file order, with the value
   // of `key` in it or nullopt.
   void ForEachSection(
@@ -125,11 +123,17 @@ class IniFile {
   // section goes at the end of the file; a removed key loses its line and line break; a
   // removal in a missing section leaves an empty header behind. A value the key already has
   // changes nothing. `force_rewrite` asks for the whole new file even when patches would do.
-  // `lines`, when given, holds for each change the line that was read for it (kNoLine where
-  // none was), which saves the lookup when the file still has that key there.
-  IniPlan Plan(const std::vector<IniChange>& changes, bool forceRewrite = false,
-               const std::vector<uint32_t>* lines = nullptr) const;
+  IniPlan Plan(const std::vector<IniChange>& changes, bool forceRewrite = false) const;
   static constexpr uint32_t kNoLine = 0xFFFFFFFF;
+
+  // A change of many entries of one section at once, as the whole file that Plan would write
+  // for a change of each of them, without a change held per entry: `update` gets each key and
+  // value as ForEachKey visits them and returns the key's new value, or nullopt to keep it.
+  struct Rewrite;
+  Rewrite RewriteValues(
+      std::string_view section,
+      const std::function<std::optional<std::string>(std::string_view key, std::string_view value)>&
+          update) const;
   // Applies a plan made by Plan() on this very file; false (file unchanged) when the result
   // would be larger than kMaxBytes.
   bool Apply(IniPlan plan);
@@ -174,6 +178,13 @@ class IniFile {
   // The first key line of the section with the key, line by line / through the index.
   std::optional<uint32_t> ScanKey(uint32_t section, std::string_view key) const;
   std::optional<uint32_t> FindIndexed(uint32_t section, std::string_view key) const;
+  // Every key line of the section that a read of its key answers from, in file order.
+  void ForEachKeyLine(std::string_view section,
+                      const std::function<void(uint32_t line, std::string_view key,
+                                               std::string_view value)>& visit) const;
+  // Whether the key line holds `value` already, padded or not, so that writing it changes
+  // nothing.
+  bool HoldsValue(const Line& line, std::string_view value) const;
 
   // The line's text without its break; `line` is one of lines_.
   std::string_view TextOf(const Line& line) const {
@@ -232,8 +243,6 @@ class IniFile {
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
   static uint64_t KeyHash(uint32_t section, std::string_view key);
-  // Whether `line` is the line a read of the key in the section answers from.
-  bool KeyLineIs(uint32_t section, uint32_t line, std::string_view key) const;
   // Index of the section's last key line that no change before the `before`th removes, or its
   // header when it has none.
   uint32_t InsertionLine(uint32_t section, const std::vector<uint32_t>& removedAt,
@@ -249,6 +258,11 @@ class IniFile {
   uint64_t deadBytes_ = 0;
   uint32_t shadowedHeaders_ = 0;
   mutable uint32_t shadowedKeys_ = 0;  // marked in indexed sections
+};
+
+struct IniFile::Rewrite {
+  bool changed = false;         // some entry gets a value it does not hold
+  std::optional<IniFile> file;  // the new file; nullopt when it would pass kMaxBytes
 };
 
 }  // namespace yx

@@ -31,7 +31,7 @@ CachedFile* IniFileCache::Load(const std::string& path, bool* editedByHand) {
     return &entry;
   }
   if (entry.exists && entry.stamp && *entry.stamp == *before) return &entry;
-  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  std::optional<std::string> bytes = platform::ReadWholeFile(path, IniFile::kGrowth);
   std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
   if (!parsed) return nullptr;  // the entry keeps what it had, unsaved changes included
   const std::optional<platform::FileStamp> after = platform::StatFile(path);

@@ -60,8 +60,7 @@ bool IniFile::Movable(uint32_t section) const {
   return stop - lines_[sections_[section].header].start <= kTailBytes;
 }
 
-IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
-                      const std::vector<uint32_t>* lines) const {
+IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked) const {
   bool forceRewrite = wholeAsked;
   std::vector<ValueEdit> edits;
   // New keys of existing sections by section, and new sections in the order they appear.
@@ -85,9 +84,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
       if (change.value) newSections[found->second].keys.push_back({&change, kNoLine});
       continue;
     }
-    const uint32_t hint = lines != nullptr ? (*lines)[order] : kNoLine;
-    const std::optional<uint32_t> line =
-        KeyLineIs(*s, hint, change.key) ? std::optional<uint32_t>(hint) : FindKey(*s, change.key);
+    const std::optional<uint32_t> line = FindKey(*s, change.key);
     if (!line) {
       if (change.value) {
         NewKeys& added = intoExisting[*s];
@@ -105,11 +102,7 @@ IniPlan IniFile::Plan(const std::vector<IniChange>& changes, bool wholeAsked,
     const std::string_view room = text.substr(EqualsOf(text) + 1);
     const std::string& value = *change.value;
     const bool fits = target.end != kEndNone && value.size() <= room.size();
-    // A value the line already holds, padded or not, changes nothing.
-    if (fits && room.substr(0, value.size()) == value &&
-        room.find_first_not_of(' ', value.size()) == std::string_view::npos) {
-      continue;
-    }
+    if (HoldsValue(target, value)) continue;
     // Near the end of the file only a value of the same length is written over the old one,
     // so that small files keep the private-profile functions' own layout.
     edits.push_back(ValueEdit{*line, order, *s, fits && value.size() == room.size(), fits, &value});

@@ -32,28 +32,19 @@ class ChangeSet {
  public:
   void Add(IniChange change);
   void AddAll(const std::vector<IniChange>& changes);
-  // Adds the change of a key that has none yet, with the line of the cached file that holds
-  // the key, for a command that changes many keys it has just read. Indexed when next needed.
-  void AddNew(IniChange change, uint32_t line);
-  void Reserve(size_t more);  // room for that many more changes
   // The change of a key, or nullptr.
   const IniChange* Find(std::string_view section, std::string_view key) const;
   bool TouchesSection(std::string_view section) const;
   const std::vector<IniChange>& changes() const { return changes_; }
-  // For each change, the line AddNew gave (IniFile::kNoLine for the others).
-  const std::vector<uint32_t>& lines() const { return lines_; }
   bool empty() const { return changes_.empty(); }
   void Clear();
 
  private:
   static uint64_t HashOf(std::string_view section, std::string_view key);
-  void IndexAll() const;  // indexes the changes AddNew left
 
   std::vector<IniChange> changes_;
-  std::vector<uint32_t> lines_;
-  mutable TaggedIndex byKey_;  // (folded section, folded key) -> index into changes_
-  mutable std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
-  mutable size_t indexed_ = 0;  // changes_[0 .. indexed_) are in the indexes
+  TaggedIndex byKey_;  // (folded section, folded key) -> index into changes_
+  std::unordered_map<std::string, size_t> changesPerSection_;  // folded section
 };
 
 // A file as the store knows it between commands.
@@ -104,7 +95,15 @@ class IniFileCache {
 // The files one transaction has touched and its changes to them.
 struct PendingFile {
   CachedFile* cached = nullptr;  // nullptr: the file exists but could not be read
+  // The whole file as this transaction made it by changing every entry of a section at once
+  // (Store::UpdateEachEntry), and those sections: a change per entry would hold several times
+  // the file's bytes. The overlay's changes go on top of it.
+  std::optional<IniFile> rewritten;
+  std::vector<std::string> rewrittenSections;
+  bool tooLarge = false;  // such a change would make the file larger than IniFile::kMaxBytes
   ChangeSet overlay;
+  // What the transaction reads under its own changes; `cached` must be set.
+  const IniFile& base() const { return rewritten ? *rewritten : cached->file; }
 };
 
 struct Store::Pending {
@@ -194,10 +193,12 @@ struct IniStore::Impl {
   std::optional<std::vector<JournalRecord>> ReadRecords();
   // Writes the planned changes of one file and applies them to its cached form, which takes
   // them even when the write fails (the journal holds them); the file is then lagging.
-  void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
-                 const std::vector<IniChange>& changes, const std::string& temporary);
-  // Hands a running snapshot the file's bytes before they change.
-  void KeepForSnapshot(const std::string& name, const CachedFile& entry);
+  void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan, PendingFile& open,
+                 const std::string& temporary);
+  // Hands a running snapshot what a write of the file is about to overwrite: the bytes of the
+  // ranges the in-place `plan` writes, else the whole file.
+  void KeepForSnapshot(const std::string& name, const CachedFile& entry,
+                       const IniPlan* plan = nullptr);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
   // Another process wrote the file whole, this process's changes with it: read it again.
@@ -205,6 +206,9 @@ struct IniStore::Impl {
   void LogCaughtUp(const std::string& name);
   // Writes every lagging file whole; whether none is left.
   bool WriteUnsaved();
+  // Writes one lagging file whole: through the temporary its last record names, or `afresh`
+  // (or when there is none) through a new one and a record naming it.
+  void WriteUnsaved(const std::string& name, CachedFile& entry, bool afresh);
 };
 
 }  // namespace yx

@@ -111,14 +111,15 @@ PendingFile* Store::Touch(std::string_view file) {
 
 namespace {
 
-// What a read of the key sees: the transaction's own change first, then the cached file.
+// What a read of the key sees: the transaction's own change first, then the file as it
+// stands.
 std::optional<std::string_view> Lookup(const PendingFile& open, const GbkNames& names) {
   if (const IniChange* change = open.overlay.Find(names.section, names.key)) {
     if (!change->value) return std::nullopt;
     return IniFile::ValueOfText(*change->value);
   }
   if (open.cached == nullptr) return std::nullopt;
-  return open.cached->file.Get(names.section, names.key);
+  return open.base().Get(names.section, names.key);
 }
 
 }  // namespace
@@ -177,7 +178,9 @@ void Store::DeleteKey(std::string_view file, std::string_view section, std::stri
   pending_->changeRequested = true;
   PendingFile* open = Touch(file);
   if (open == nullptr || open->cached == nullptr) return;
-  if (!open->cached->present() && open->overlay.empty()) return;  // nothing to delete from
+  if (!open->cached->present() && open->overlay.empty() && !open->rewritten) {
+    return;  // nothing to delete from
+  }
   open->overlay.Add(IniChange{std::move(names->section), std::move(names->key), std::nullopt});
 }
 
@@ -210,7 +213,8 @@ void Store::ForEachEntry(
   const bool changed = overlay.TouchesSection(gbkSection);
   ScanText keys;
   ScanText values;
-  open->cached->file.ForEachKey(gbkSection, [&](std::string_view key, std::string_view value) {
+  const IniFile& base = open->base();
+  base.ForEachKey(gbkSection, [&](std::string_view key, std::string_view value) {
     if (changed) {
       if (const IniChange* change = overlay.Find(gbkSection, key)) {
         if (change->value) visit(keys.Utf8(key), values.Utf8(IniFile::ValueOfText(*change->value)));
@@ -222,7 +226,7 @@ void Store::ForEachEntry(
   if (!changed) return;
   for (const IniChange& change : overlay.changes()) {
     if (!change.value || !gbk::FoldedEqual(change.section, gbkSection) ||
-        open->cached->file.Get(gbkSection, change.key)) {
+        base.Get(gbkSection, change.key)) {
       continue;
     }
     visit(keys.Utf8(change.key), values.Utf8(IniFile::ValueOfText(*change.value)));
@@ -248,16 +252,23 @@ void Store::UpdateEachEntry(
     for (const auto& [key, value] : changed) Write(file, section, key, value);
     return;
   }
-  open->overlay.Reserve(open->cached->file.SectionLines(gbkSection));
+  // The file written anew at once: a change held per entry would cost several times its bytes.
   ScanText keys;
   ScanText values;
-  open->cached->file.ForEachKeyLine(
-      gbkSection, [&](uint32_t line, std::string_view key, std::string_view value) {
-        if (!IsWritableKey(key)) return;
+  IniFile::Rewrite rewrite = open->base().RewriteValues(
+      gbkSection, [&](std::string_view key, std::string_view value) -> std::optional<std::string> {
+        if (!IsWritableKey(key)) return std::nullopt;
         std::optional<std::string> next = update(keys.Utf8(key), values.Utf8(value));
-        if (!next || !IsWritableValue(*next)) return;
-        open->overlay.AddNew(IniChange{gbkSection, std::string(key), ToGbk(*next)}, line);
+        if (!next || !IsWritableValue(*next)) return std::nullopt;
+        return ToGbk(*next);
       });
+  if (!rewrite.changed) return;
+  if (!rewrite.file) {
+    open->tooLarge = true;
+    return;
+  }
+  open->rewritten = std::move(rewrite.file);
+  open->rewrittenSections.push_back(gbkSection);
 }
 
 void Store::ForEachSection(
@@ -270,14 +281,14 @@ void Store::ForEachSection(
   if (open == nullptr || open->cached == nullptr) return;
   const std::string gbkKey = NameToGbk(owner_.impl_->gbkNames, trimmed);
   const ChangeSet& overlay = open->overlay;
-  const IniFile& cached = open->cached->file;
+  const IniFile& base = open->base();
   ScanText sections;
   ScanText values;
   auto valueOf = [&](const IniChange& change) {
     return change.value ? std::optional(values.Utf8(IniFile::ValueOfText(*change.value)))
                         : std::nullopt;
   };
-  cached.ForEachSection(gbkKey, [&](std::string_view name, std::optional<std::string_view> value) {
+  base.ForEachSection(gbkKey, [&](std::string_view name, std::optional<std::string_view> value) {
     const IniChange* change = overlay.empty() ? nullptr : overlay.Find(name, gbkKey);
     visit(sections.Utf8(name), change  ? valueOf(*change)
                                : value ? std::optional(values.Utf8(*value))
@@ -286,7 +297,7 @@ void Store::ForEachSection(
   // Sections this transaction adds, once each, in the order it first changed them.
   std::unordered_set<std::string> added;
   for (const IniChange& change : overlay.changes()) {
-    if (cached.HasSection(change.section) || !added.insert(gbk::FoldCase(change.section)).second) {
+    if (base.HasSection(change.section) || !added.insert(gbk::FoldCase(change.section)).second) {
       continue;
     }
     const IniChange* wanted = overlay.Find(change.section, gbkKey);
@@ -296,8 +307,8 @@ void Store::ForEachSection(
 
 bool Store::FileExists(std::string_view file) {
   PendingFile* open = Touch(file);
-  return open != nullptr &&
-         (open->cached == nullptr || open->cached->present() || !open->overlay.empty());
+  return open != nullptr && (open->cached == nullptr || open->cached->present() ||
+                             !open->overlay.empty() || open->rewritten);
 }
 
 bool Store::EnsureDirectory(std::string_view folder) {

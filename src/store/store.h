@@ -46,23 +46,39 @@ struct PendingFile;
 
 // The folder's files as they were at one moment between two commands (IniStore::Snapshot), read
 // afterwards while commands go on: a command about to write a file the snapshot has not taken
-// yet first hands it the bytes that file held at that moment, so a reader sees that moment
-// whatever was written since. Thread-safe.
+// yet first hands it what that write will overwrite (the whole file's bytes, or only those of
+// the ranges an in-place write covers), so a reader sees that moment whatever was written
+// since. Thread-safe.
 class FolderSnapshot {
  public:
   FolderSnapshot(std::string folder, const std::vector<std::string>& files);
   // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
   // moment; nullopt when it cannot be read. Each file is taken once.
   std::optional<std::string> Take(const std::string& file);
-  // For the store: `file` is about to change; `bytes` are what it holds until then.
+  // For the store: `file`, holding `bytes`, is about to be replaced whole.
   void Keep(const std::string& file, const std::string& bytes);
+  // For the store: `file`, holding `bytes`, is about to be written in place over the ranges
+  // (offset, length) and cut or extended to a new size.
+  void KeepRanges(const std::string& file, const std::string& bytes,
+                  const std::vector<std::pair<uint64_t, uint64_t>>& ranges);
 
  private:
-  enum class State { kOnDisk, kKept, kTaken };
+  enum class State { kOnDisk, kKept, kUndo, kTaken };
+  // Bytes an in-place write overwrote, where they were.
+  struct Undo {
+    uint64_t offset;
+    std::string bytes;
+  };
   struct Entry {
     State state = State::kOnDisk;
-    std::string kept;
+    std::string kept;        // kKept: the file's bytes at the moment
+    std::vector<Undo> undo;  // kUndo: in the order written, undone last to first
+    uint64_t size = 0;       // kUndo: the file's size at the moment
+    uint64_t undoBytes = 0;
   };
+  // The file at the moment, from its bytes after every write the undo records.
+  static std::string Undone(std::string bytes, const Entry& entry);
+  static void Kept(Entry& entry, std::string bytes);
   const std::string folder_;  // ends in "/"
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> files_;

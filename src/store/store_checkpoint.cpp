@@ -28,32 +28,36 @@ void IniStore::Impl::LogCaughtUp(const std::string& name) {
 bool IniStore::Impl::WriteUnsaved() {
   const std::set<std::string> names = unsavedFiles;
   for (const std::string& name : names) {
-    const std::string path = PathOf(name);
-    CachedFile* entry = cache.Find(path);
-    if (entry == nullptr) continue;
-    KeepForSnapshot(name, *entry);
-    if (entry->pendingTemporary.empty()) {
-      // The file as this process holds it, saved through the journal like a command.
-      std::optional<std::string> temporary;
-      if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry->file.bytes());
-      if (!temporary) continue;
-      platform::SyncFolderOf(path);
-      JournalRecordWriter record;
-      record.AddWhole(name, temporary->substr(folder.size()));
-      if (!Append(record.Finish())) {
-        platform::DiscardTemporary(*temporary);
-        continue;
-      }
-      chained.erase(name);
-      entry->pendingTemporary = std::move(*temporary);
-    }
-    // Gone: another process put it in place when it took this one's record.
-    if (!platform::FileExists(entry->pendingTemporary) ||
-        (Step("replace", name) && platform::MoveTemporaryOver(entry->pendingTemporary, path))) {
-      CaughtUp(name, *entry);
-    }
+    CachedFile* entry = cache.Find(PathOf(name));
+    if (entry != nullptr) WriteUnsaved(name, *entry, /*afresh=*/false);
   }
   return unsavedFiles.empty();
+}
+
+void IniStore::Impl::WriteUnsaved(const std::string& name, CachedFile& entry, bool afresh) {
+  const std::string path = PathOf(name);
+  KeepForSnapshot(name, entry);
+  if (entry.pendingTemporary.empty() || afresh) {
+    // The file as this process holds it, saved through the journal like a command.
+    std::optional<std::string> temporary;
+    if (Step("temporary", name)) temporary = platform::WriteTemporary(path, entry.file.bytes());
+    if (!temporary) return;
+    platform::SyncFolderOf(path);
+    JournalRecordWriter record;
+    record.AddWhole(name, temporary->substr(folder.size()));
+    if (!Append(record.Finish())) {
+      platform::DiscardTemporary(*temporary);
+      return;
+    }
+    chained.erase(name);
+    if (!entry.pendingTemporary.empty()) platform::DiscardTemporary(entry.pendingTemporary);
+    entry.pendingTemporary = std::move(*temporary);
+  }
+  // Gone: another process put it in place when it took this one's record.
+  if (!platform::FileExists(entry.pendingTemporary) ||
+      (Step("replace", name) && platform::MoveTemporaryOver(entry.pendingTemporary, path))) {
+    CaughtUp(name, entry);
+  }
 }
 
 bool IniStore::Impl::Checkpoint() {

@@ -39,6 +39,13 @@ CachedFile* IniStore::Impl::Load(const std::string& name) {
       if (inOrder) writtenEnd = journalEnd;
     }
   }
+  if (entry != nullptr && edited && entry->lagging && !entry->pendingTemporary.empty() &&
+      recovered && journal.open()) {
+    // The temporary a failed replace left holds the file as it was before the edit; putting it
+    // in place later would undo the edit. The edit with this process's changes on top takes
+    // its place.
+    WriteUnsaved(name, *entry, /*afresh=*/true);
+  }
   return entry;
 }
 

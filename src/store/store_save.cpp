@@ -55,26 +55,40 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     const std::string* name;
     CachedFile* entry;
     IniPlan plan;
-    const std::vector<IniChange>* changes;
+    PendingFile* open;
     std::string temporary;  // the new bytes of a file written whole
+    const std::string& whole() const {
+      return open->rewritten ? open->rewritten->bytes() : plan.bytes;
+    }
   };
   std::vector<Planned> planned;
   for (const std::string& name : pending.order) {
     PendingFile& open = pending.files[name];
-    if (open.overlay.empty() || open.cached == nullptr) continue;
+    if (open.cached == nullptr) continue;
+    if (open.tooLarge) return CommitResult{false, name};
     CachedFile& entry = *open.cached;
-    // In place only over a file that holds exactly what the cache holds.
-    IniPlan plan = entry.file.Plan(open.overlay.changes(), entry.lagging || !entry.exists,
-                                   &open.overlay.lines());
-    if (!plan.Changes()) continue;
-    const size_t size =
-        plan.rewrite ? plan.bytes.size() : entry.file.bytes().size() + plan.bytes.size();
-    if (size > IniFile::kMaxBytes) return CommitResult{false, name};
+    IniPlan plan;
+    if (open.rewritten) {
+      // The transaction's own copy of the file takes its other changes too and is written whole.
+      IniPlan onTop = open.rewritten->Plan(open.overlay.changes());
+      if (onTop.Changes() && !open.rewritten->Apply(std::move(onTop))) {
+        return CommitResult{false, name};
+      }
+      plan.rewrite = true;
+    } else {
+      if (open.overlay.empty()) continue;
+      // In place only over a file that holds exactly what the cache holds.
+      plan = entry.file.Plan(open.overlay.changes(), entry.lagging || !entry.exists);
+      if (!plan.Changes()) continue;
+      const size_t size =
+          plan.rewrite ? plan.bytes.size() : entry.file.bytes().size() + plan.bytes.size();
+      if (size > IniFile::kMaxBytes) return CommitResult{false, name};
+    }
     // A write into a folder that does not exist fails, as the private-profile functions do.
     if (!entry.exists && !platform::DirectoryExists(ParentOf(PathOf(name)))) {
       return CommitResult{false, name};
     }
-    planned.push_back(Planned{&name, &entry, std::move(plan), &open.overlay.changes(), {}});
+    planned.push_back(Planned{&name, &entry, std::move(plan), &open, {}});
   }
   if (planned.empty()) return {};
 
@@ -103,7 +117,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     if (p.plan.compaction) Step("compact", *p.name);
     std::optional<std::string> temporary;
     if (Step("temporary", *p.name)) {
-      temporary = platform::WriteTemporary(PathOf(*p.name), p.plan.bytes);
+      temporary = platform::WriteTemporary(PathOf(*p.name), p.whole());
     }
     if (!temporary) {
       discardTemporaries();
@@ -133,7 +147,7 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
   // The command is saved: from here on nothing it changed can be lost or refused.
   bool allWritten = true;
   for (Planned& p : planned) {
-    WriteFile(*p.name, *p.entry, std::move(p.plan), *p.changes, p.temporary);
+    WriteFile(*p.name, *p.entry, std::move(p.plan), *p.open, p.temporary);
     allWritten = allWritten && !p.entry->lagging;
   }
   if (inOrder && allWritten) writtenEnd = journalEnd;
@@ -142,10 +156,9 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
 }
 
 void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPlan plan,
-                               const std::vector<IniChange>& changes,
-                               const std::string& temporary) {
+                               PendingFile& open, const std::string& temporary) {
   const std::string path = PathOf(name);
-  KeepForSnapshot(name, entry);
+  KeepForSnapshot(name, entry, &plan);
   const bool inPlace = !plan.rewrite;
   bool written = false;
   if (inPlace) {
@@ -169,9 +182,24 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
     }
     entry.pendingTemporary = written ? std::string() : temporary;
   }
-  if (!entry.file.Apply(std::move(plan))) return;  // planned within the size limit: never
+  if (open.rewritten) {
+    // A lagging file's changes are kept as changes, to go again on top of a hand edit: the
+    // rewritten sections' entries that differ, then the overlay's own.
+    if (!written) {
+      for (const std::string& section : open.rewrittenSections) {
+        open.rewritten->ForEachKey(section, [&](std::string_view key, std::string_view value) {
+          if (entry.file.Get(section, key) != value) {
+            entry.unsaved.Add(IniChange{section, std::string(key), std::string(value)});
+          }
+        });
+      }
+    }
+    entry.file = std::move(*open.rewritten);
+  } else if (!entry.file.Apply(std::move(plan))) {
+    return;  // planned within the size limit: never
+  }
   if (!written) {
-    entry.unsaved.AddAll(changes);
+    entry.unsaved.AddAll(open.overlay.changes());
     Lagging(name, entry);
     return;
   }
@@ -179,10 +207,21 @@ void IniStore::Impl::WriteFile(const std::string& name, CachedFile& entry, IniPl
   Step("written", name);
 }
 
-void IniStore::Impl::KeepForSnapshot(const std::string& name, const CachedFile& entry) {
-  if (std::shared_ptr<FolderSnapshot> running = snapshot.lock()) {
-    if (entry.exists) running->Keep(name, entry.file.bytes());
+void IniStore::Impl::KeepForSnapshot(const std::string& name, const CachedFile& entry,
+                                     const IniPlan* plan) {
+  std::shared_ptr<FolderSnapshot> running = snapshot.lock();
+  if (!running || !entry.exists) return;
+  const std::string& bytes = entry.file.bytes();
+  if (plan == nullptr || plan->rewrite) {
+    running->Keep(name, bytes);
+    return;
   }
+  // Writes in place are planned only over a file that holds exactly the cache's bytes.
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  for (const IniPlan::Patch& patch : plan->patches)
+    ranges.emplace_back(patch.offset, patch.bytes.size());
+  if (plan->tail) ranges.emplace_back(plan->tailOffset, bytes.size() - plan->tailOffset);
+  running->KeepRanges(name, bytes, ranges);
 }
 
 }  // namespace yx

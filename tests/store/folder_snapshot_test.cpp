@@ -1,5 +1,6 @@
 // The backup's snapshot: every file it gives is the file as it was when the snapshot was
-// taken, while commands on another thread write into those files in place and whole meanwhile.
+// taken, while commands on another thread write into those files in place and whole meanwhile
+// (a file written in place and later whole included).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,6 +45,12 @@ TEST(FolderSnapshotTest, GivesEveryFileAsItWasWhenTaken) {
       s.Write("large.ini", "s", std::to_string(round % 50), std::string(1 + round % 13, 'g'));
       s.Write("small.ini", "s", "a", std::to_string(round));
       if (round % 7 == 0) s.DeleteKey("small.ini", "s", "b");
+      // Now and then every entry at once: the large file written whole after patches.
+      if (round % 11 == 5) {
+        s.UpdateEachEntry("large.ini", "s", [&](std::string_view, std::string_view value) {
+          return std::optional(std::string(value) + "u");
+        });
+      }
       ASSERT_TRUE(s.Commit().ok);
     }
   });

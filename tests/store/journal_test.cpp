@@ -251,6 +251,36 @@ TEST_F(JournalTest, AFileThatCannotTakeASavedChangeCatchesUpLater) {
   EXPECT_EQ(log[1], "云岫问道录：" + dir.PathOf("b.ini") + " 已补上之前没能写进去的改动");
 }
 
+// Every entry changed at once and the file not replaceable after the record: the changes are
+// kept as changes and go again on top of a hand edit, as single writes do, and the temporary
+// made before the edit never replaces the edited file.
+TEST_F(JournalTest, AChangeOfEveryEntryThatCannotReachItsFileCatchesUpOnAHandEdit) {
+  dir.WriteFile("b.ini", "[s]\r\n1=1\r\n2=2\r\n[t]\r\nx=1\r\n");
+  IniStore store(dir.path());
+  bool held = true;
+  store.SetStepHook([&held](std::string_view step, const std::string& file) {
+    return !(held && file == "b.ini" && step == "replace");
+  });
+  {
+    Store s = store.Open();
+    s.UpdateEachEntry("b.ini", "s", [](std::string_view, std::string_view value) {
+      return std::optional(std::string(value) + "0");
+    });
+    ASSERT_TRUE(s.Write("b.ini", "t", "x", "2"));
+    EXPECT_TRUE(s.Commit().ok);
+  }
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\n1=1\r\n2=2\r\n[t]\r\nx=1\r\n");
+  dir.WriteFile("b.ini", "[s]\r\n1=1\r\n2=2\r\n[t]\r\nx=1\r\nhand=1\r\n");
+  {
+    Store s = store.Open();
+    EXPECT_EQ(s.Read("b.ini", "s", "1") + s.Read("b.ini", "s", "2"), "1020");
+    EXPECT_EQ(s.Read("b.ini", "t", "x") + s.Read("b.ini", "t", "hand"), "21");
+  }
+  held = false;
+  EXPECT_TRUE(store.Checkpoint());
+  EXPECT_EQ(dir.ReadFile("b.ini"), "[s]\r\n1=10\r\n2=20\r\n[t]\r\nx=2\r\nhand=1\r\n");
+}
+
 // A replace that fails after another file of the command was replaced leaves a saved command,
 // not a half-saved one: its reads see it, the temporary the record names stays as the file's
 // new bytes, and a restart puts it in place.

@@ -57,7 +57,7 @@ TEST_F(StoreScanTest, SectionsOnceEachWithTheirValue) {
 }
 
 // A change of every entry at once writes what a write per entry writes, sees the command's
-// earlier writes, and is seen by its later reads.
+// earlier writes, and is seen by its later reads, scans and writes.
 TEST_F(StoreScanTest, UpdatingEveryEntryIsAWritePerEntry) {
   const std::string file =
       platform::Utf8ToGbk("[灵石]\r\n1=10\r\n2=x\r\n1=99\r\n; note\r\n3=7\r\n[其他]\r\n4=1\r\n");
@@ -65,8 +65,19 @@ TEST_F(StoreScanTest, UpdatingEveryEntryIsAWritePerEntry) {
     if (key == "2") return std::nullopt;
     return std::to_string(std::stoll(std::string(value)) + 1) + (key == "3" ? "0" : "");
   };
-  for (bool earlierWrite : {false, true}) {
-    SCOPED_TRACE(earlierWrite ? "after a write in the section" : "alone");
+  // Writes after it: one of its entries again, a removal, a new key, another section.
+  auto later = [](Store& s) {
+    ASSERT_TRUE(s.Write("f.ini", "灵石", "1", "5"));
+    s.DeleteKey("f.ini", "灵石", "3");
+    ASSERT_TRUE(s.Write("f.ini", "灵石", "9", "90"));
+    ASSERT_TRUE(s.Write("f.ini", "其他", "4", "2"));
+  };
+  for (int round = 0; round < 3; ++round) {
+    const bool earlierWrite = round == 1;
+    const bool laterWrites = round == 2;
+    SCOPED_TRACE(earlierWrite  ? "after a write in the section"
+                 : laterWrites ? "before writes"
+                               : "alone");
     test::TempDir bulk;
     test::TempDir single;
     for (const test::TempDir* folder : {&bulk, &single}) folder->WriteFile("f.ini", file);
@@ -89,6 +100,18 @@ TEST_F(StoreScanTest, UpdatingEveryEntryIsAWritePerEntry) {
     }
     EXPECT_EQ(a.Read("f.ini", "灵石", "3"), b.Read("f.ini", "灵石", "3"));
     EXPECT_EQ(a.Read("f.ini", "灵石", "1"), "11");
+    if (laterWrites) {
+      later(a);
+      later(b);
+      Entries scanned[2];
+      for (int i = 0; i < 2; ++i) {
+        (i == 0 ? a : b).ForEachEntry("f.ini", "灵石", [&](std::string_view k, std::string_view v) {
+          scanned[i].emplace_back(k, v);
+        });
+      }
+      EXPECT_EQ(scanned[0], scanned[1]);
+      EXPECT_EQ(scanned[0], (Entries{{"1", "5"}, {"2", "x"}, {"9", "90"}}));
+    }
     ASSERT_TRUE(a.Commit().ok);
     ASSERT_TRUE(b.Commit().ok);
     EXPECT_EQ(bulk.ReadFile("f.ini"), single.ReadFile("f.ini"));

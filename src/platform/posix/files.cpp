@@ -12,10 +12,16 @@
 
 namespace yx::platform {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t growth) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;
+  // Sized once: growing by doubling would hold up to twice a large file while it is read.
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    const size_t size = static_cast<size_t>(info.st_size);
+    bytes.reserve(size + (growth > 0 ? size / growth : 0));
+  }
   char buffer[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);

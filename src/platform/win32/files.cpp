@@ -26,7 +26,7 @@ std::string WithoutTrailingSlash(std::string path) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t growth) {
   // Readers share everything so that a concurrent replace or copy never fails because of us.
   Handle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -34,6 +34,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
                             /*hTemplateFile=*/nullptr));
   if (!file.valid()) return std::nullopt;
   std::string bytes;
+  // Sized once: growing by doubling would hold up to twice a large file while it is read.
+  LARGE_INTEGER size;
+  if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 &&
+      static_cast<uint64_t>(size.QuadPart) < std::numeric_limits<size_t>::max() / 2) {
+    const size_t bytesOnDisk = static_cast<size_t>(size.QuadPart);
+    bytes.reserve(bytesOnDisk + (growth > 0 ? bytesOnDisk / growth : 0));
+  }
   char buffer[64 * 1024];
   for (;;) {
     DWORD got = 0;
