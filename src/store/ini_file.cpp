@@ -133,10 +133,29 @@ void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
 }
 
 void IniFile::IndexSection(uint32_t section) const {
-  sections_[section].indexed = 1;
-  for (uint32_t i = sections_[section].header + 1; i < sections_[section].end; ++i) {
-    IndexKeyLine(section, i);
+  Section& range = sections_[section];
+  range.indexed = 1;
+  std::vector<TaggedIndex::Entry> entries;
+  entries.reserve(range.end - range.header - 1);
+  for (uint32_t i = range.header + 1; i < range.end; ++i) {
+    const std::string_view text = TextOf(lines_[i]);
+    const size_t equals = EqualsOf(text);
+    if (equals == std::string_view::npos) continue;
+    entries.push_back({TaggedIndex::TagOf(KeyHash(section, KeyOfLine(text, equals))), i});
   }
+  auto keyOf = [this](uint32_t line) {
+    const std::string_view text = TextOf(lines_[line]);
+    return KeyOfLine(text, EqualsOf(text));
+  };
+  keyIndex_.InsertAllUnlessFound(
+      std::move(entries),
+      [&](uint32_t at, uint32_t line) {
+        return at > range.header && at < range.end && gbk::FoldedEqual(keyOf(at), keyOf(line));
+      },
+      [&](uint32_t line) {
+        lines_[line].shadowed = 1;
+        ++shadowedKeys_;
+      });
 }
 
 void IniFile::EnsureKeyIndex() const {

@@ -151,8 +151,9 @@ class Store {
   void ForEachEntry(std::string_view file, std::string_view section,
                     const std::function<void(std::string_view key, std::string_view value)>& visit);
   // Changes every entry of one section at once, as a Write per changed key would, without a
-  // lookup per key: `update` gets each key and value as ForEachEntry visits them and returns
-  // the new value, or nullopt to leave the entry as it is.
+  // lookup or a change held per key: the transaction holds the file's new bytes instead, and
+  // the file is written whole. `update` gets each key and value as ForEachEntry visits them
+  // and returns the new value, or nullopt to leave the entry as it is.
   void UpdateEachEntry(
       std::string_view file, std::string_view section,
       const std::function<std::optional<std::string>(std::string_view key, std::string_view value)>&

@@ -42,6 +42,18 @@ void TaggedIndex::Erase(uint32_t tag, uint32_t index) {
   }
 }
 
+void TaggedIndex::SortByHome(std::vector<Entry>& entries) {
+  // Two stable passes of a radix sort, eight bits each, least significant first.
+  std::vector<Entry> other(entries.size());
+  for (const int shift : {16, 24}) {
+    size_t starts[257] = {};
+    for (const Entry& entry : entries) ++starts[((Mixed(entry.tag) >> shift) & 0xFF) + 1];
+    for (size_t digit = 1; digit <= 256; ++digit) starts[digit] += starts[digit - 1];
+    for (const Entry& entry : entries) other[starts[(Mixed(entry.tag) >> shift) & 0xFF]++] = entry;
+    entries.swap(other);
+  }
+}
+
 void TaggedIndex::Resize(size_t slots) {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
   for (const Slot& entry : old) {

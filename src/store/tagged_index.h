@@ -14,6 +14,10 @@ namespace yx {
 class TaggedIndex {
  public:
   static uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+  struct Entry {
+    uint32_t tag;
+    uint32_t index;
+  };
 
   // Room for `count` entries without growing.
   void Reserve(size_t count);
@@ -32,6 +36,22 @@ class TaggedIndex {
     slots_[slot] = Slot{index, tag};
     ++count_;
     return true;
+  }
+  // InsertUnlessFound for each entry, as if in the order given, with `matches(existing, index)`;
+  // `found(index)` for each one not inserted. The entries are first put in the order of their
+  // home slots (same homes keep their order, so the first of two equal keys still wins): one
+  // insertion after another would each wait on a random place of a table far larger than the
+  // caches, where in that order the table is walked from one end to the other.
+  template <typename Match, typename Found>
+  void InsertAllUnlessFound(std::vector<Entry> entries, Match&& matches, Found&& found) {
+    Reserve(count_ + entries.size());
+    SortByHome(entries);
+    for (const Entry& entry : entries) {
+      const bool inserted = InsertUnlessFound(entry.tag, entry.index, [&](uint32_t existing) {
+        return matches(existing, entry.index);
+      });
+      if (!inserted) found(entry.index);
+    }
   }
   // The first entry with the tag for which `matches(index)` holds.
   template <typename Match>
@@ -52,10 +72,14 @@ class TaggedIndex {
   // The tag scrambled, then scaled to the table's size (any size, not only powers of two, so
   // that the table is never much more than a quarter empty): the home slot follows from the
   // tag alone.
-  size_t Home(uint32_t tag) const {
-    const uint64_t mixed = (static_cast<uint64_t>(tag) * 0x9E3779B97F4A7C15ull) >> 32;
-    return static_cast<size_t>((mixed * slots_.size()) >> 32);
+  static uint32_t Mixed(uint32_t tag) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(tag) * 0x9E3779B97F4A7C15ull) >> 32);
   }
+  size_t Home(uint32_t tag) const {
+    return static_cast<size_t>((static_cast<uint64_t>(Mixed(tag)) * slots_.size()) >> 32);
+  }
+  // Stable, by the high 16 bits of Mixed (which orders the homes at any table size).
+  static void SortByHome(std::vector<Entry>& entries);
   size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
   void Resize(size_t slots);
 

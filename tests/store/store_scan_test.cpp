@@ -39,6 +39,27 @@ TEST_F(StoreScanTest, EntriesOncePerKeyAsReadSeesThemWithPendingWrites) {
   EXPECT_EQ(seen, (Entries{{"1", "10"}, {"2", "21"}, {"3", "丙"}, {"5", "50"}}));
 }
 
+// A section large enough to be indexed, each key twice (the second in other letter case):
+// every read and the scan see the first line of each key, once.
+TEST_F(StoreScanTest, TheFirstOfTwoEntriesWinsInALargeSection) {
+  std::string text = "[s]\r\n";
+  for (int i = 0; i < 300; ++i)
+    text += "k" + std::to_string(i) + "=first" + std::to_string(i) + "\r\n";
+  for (int i = 299; i >= 0; --i) text += "K" + std::to_string(i) + "=second\r\n";
+  dir.WriteFile("f.ini", text);
+  Store s = store.Open();
+  Entries expected;
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(s.Read("f.ini", "s", "K" + std::to_string(i)), "first" + std::to_string(i));
+    expected.emplace_back("k" + std::to_string(i), "first" + std::to_string(i));
+  }
+  Entries seen;
+  s.ForEachEntry("f.ini", "s", [&](std::string_view key, std::string_view value) {
+    seen.emplace_back(key, value);
+  });
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(StoreScanTest, SectionsOnceEachWithTheirValue) {
   dir.WriteFile("突破选择.ini",
                 platform::Utf8ToGbk("[1]\r\n修炼方向=正常练气\r\n[2]\r\n已选择=真\r\n[3]\r\n"
