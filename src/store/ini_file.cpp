@@ -82,21 +82,27 @@ void IniFile::ParseFrom(size_t pos) {
       pos = stop + 1;
     }
   }
-  for (uint32_t i = first; i < lines_.size(); ++i) AddLine(i);
+  // The new sections' names are filed at once, after every line is in (InsertAllUnlessFound).
+  std::vector<TaggedIndex::Entry> headers;
+  for (uint32_t i = first; i < lines_.size(); ++i) AddLine(i, headers);
+  auto nameOf = [this](uint32_t section) {
+    return HeaderName(TextOf(lines_[sections_[section].header]));
+  };
+  sectionIndex_.InsertAllUnlessFound(
+      std::move(headers),
+      [&](uint32_t at, uint32_t section) { return gbk::FoldedEqual(nameOf(at), nameOf(section)); },
+      [&](uint32_t section) {
+        lines_[sections_[section].header].shadowed = 1;
+        ++shadowedHeaders_;
+      });
 }
 
-void IniFile::AddLine(uint32_t index) {
+void IniFile::AddLine(uint32_t index, std::vector<TaggedIndex::Entry>& headers) {
   const std::string_view text = TextOf(lines_[index]);
   if (IsHeader(text)) {
     const uint32_t section = static_cast<uint32_t>(sections_.size());
     sections_.push_back(Section{index, index + 1, 0});
-    const std::string_view name = HeaderName(text);
-    if (FindSection(name)) {
-      lines_[index].shadowed = 1;
-      ++shadowedHeaders_;
-    } else {
-      sectionIndex_.Insert(TaggedIndex::TagOf(gbk::FoldedHash(name)), section);
-    }
+    headers.push_back({TaggedIndex::TagOf(gbk::FoldedHash(HeaderName(text))), section});
     return;
   }
   if (IsDeadLine(text)) deadBytes_ += text.size() + EndLength(lines_[index]);

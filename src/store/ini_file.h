@@ -238,8 +238,9 @@ class IniFile {
   void TruncateLines(uint32_t first);
   // Parses bytes_ from `start` on, appending lines (and sections) to the existing ones.
   void ParseFrom(size_t start);
-  // Files the line (its section, its index entries) once every line from it on is in lines_.
-  void AddLine(uint32_t index);
+  // Files the line (its section, its key index entries) once every line from it on is in
+  // lines_; a header's section goes to `headers`, for the section index.
+  void AddLine(uint32_t index, std::vector<TaggedIndex::Entry>& headers);
   std::optional<uint32_t> FindSection(std::string_view section) const;
   std::optional<uint32_t> FindKey(uint32_t section, std::string_view key) const;
   static uint64_t KeyHash(uint32_t section, std::string_view key);
