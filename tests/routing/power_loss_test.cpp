@@ -198,7 +198,9 @@ TEST_F(PowerLossTest, EveryStateOfEitherModelRecoversToTheLastSavedCommand) {
         for (size_t i = 0; i < mine.size(); ++i) Apply(files, *mine[i], fates[i]);
         if (!seen.insert(files).second) return;
         ++counter;
-        if (replayed.insert(files).second) EXPECT_EQ(Replayed(files, journal), states_[k]);
+        if (replayed.insert(files).second) {
+          EXPECT_EQ(Replayed(files, journal), states_[k]);
+        }
       };
 
       // Strict POSIX: every fate of every write.

@@ -32,7 +32,7 @@ TEST(FolderSnapshotTest, GivesEveryFileAsItWasWhenTaken) {
   std::map<std::string, std::string> atTheMoment;
   std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] {
     // Under the snapshot's lock: the folder as it is at its moment.
-    for (const std::string& name : {"large.ini", "small.ini", "still.ini"}) {
+    for (const char* name : {"large.ini", "small.ini", "still.ini"}) {
       atTheMoment[name] = dir.ReadFile(name).value_or("<missing>");
     }
     return std::vector<std::string>{"large.ini", "small.ini", "still.ini"};
@@ -57,7 +57,7 @@ TEST(FolderSnapshotTest, GivesEveryFileAsItWasWhenTaken) {
   // Taken while the commands go on, after the first of them have changed the files.
   while (dir.ReadFile("small.ini") == atTheMoment["small.ini"]) std::this_thread::yield();
   std::map<std::string, std::string> taken;
-  for (const std::string& name : {"small.ini", "large.ini", "still.ini"}) {
+  for (const char* name : {"small.ini", "large.ini", "still.ini"}) {
     taken[name] = snapshot->Take(name).value_or("<unreadable>");
   }
   done.store(true);
