@@ -247,20 +247,24 @@ class FolderCheck {
       return;
     }
     if (entries == 0) return;
-    const std::optional<std::string> counter =
-        reader_.Get(file, files::kCounterSection, files::kCounterKey);
-    const std::string fix =
-        "：改成 " + std::string(files::kCounterKey) + "=" + std::to_string(highest);
+    CheckCounterReaches(file, files::kCounterSection, files::kCounterKey, "玩家", highest,
+                        "（" + highestAt + "）");
+  }
+
+  // A counter of players or sects (`noun`) must stand at least at the highest number in use,
+  // or new ones get numbers already taken; `where` tells where that number stands.
+  void CheckCounterReaches(const std::string& file, std::string_view section, std::string_view key,
+                           const std::string& noun, int64_t highest, const std::string& where) {
+    const std::optional<std::string> counter = reader_.Get(file, section, key);
+    const std::string used = std::to_string(highest) + where + "，新" + noun + "会拿到用过的号码" +
+                             "：改成 " + std::string(key) + "=" + std::to_string(highest);
     if (!counter) {
-      Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
-          "缺少玩家计数，而玩家ID 已用到 " + std::to_string(highest) + "（" + highestAt +
-              "），新玩家会拿到用过的号码" + fix);
-    } else if (IsWholeNumber(*counter) || counter->empty()) {
-      if (ParseInt64(*counter) < highest) {
-        Add(file, std::string(files::kCounterSection), std::string(files::kCounterKey),
-            "玩家计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的玩家ID " +
-                std::to_string(highest) + "（" + highestAt + "），新玩家会拿到用过的号码" + fix);
-      }
+      Add(file, std::string(section), std::string(key),
+          "缺少" + noun + "计数，而" + noun + "ID 已用到 " + used);
+    } else if ((IsWholeNumber(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
+      Add(file, std::string(section), std::string(key),
+          noun + "计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的" + noun + "ID " +
+              used);
     }
   }
 
@@ -275,19 +279,7 @@ class FolderCheck {
                              }
                            });
     if (highest == 0) return;
-    const std::optional<std::string> counter =
-        reader_.Get(file, files::kSectCountSection, files::kSectCountKey);
-    const std::string fix =
-        "：改成 " + std::string(files::kSectCountKey) + "=" + std::to_string(highest);
-    if (!counter) {
-      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
-          "缺少宗门计数，而宗门ID 已用到 " + std::to_string(highest) + "，新宗门会拿到用过的号码" +
-              fix);
-    } else if ((IsWholeNumber(*counter) || counter->empty()) && ParseInt64(*counter) < highest) {
-      Add(file, std::string(files::kSectCountSection), std::string(files::kSectCountKey),
-          "宗门计数 " + (counter->empty() ? "0" : *counter) + " 小于已用的宗门ID " +
-              std::to_string(highest) + "，新宗门会拿到用过的号码" + fix);
-    }
+    CheckCounterReaches(file, files::kSectCountSection, files::kSectCountKey, "宗门", highest, "");
   }
 
   void CheckSects() {

@@ -126,12 +126,9 @@ void IniFile::IndexKeyLine(uint32_t section, uint32_t line) const {
   if (equals == std::string_view::npos) return;
   const std::string_view key = KeyOfLine(text, equals);
   const Section& range = sections_[section];
-  const bool first = keyIndex_.InsertUnlessFound(
-      TaggedIndex::TagOf(KeyHash(section, key)), line, [&](uint32_t at) {
-        if (at <= range.header || at >= range.end) return false;
-        const std::string_view other = TextOf(lines_[at]);
-        return gbk::FoldedEqual(KeyOfLine(other, EqualsOf(other)), key);
-      });
+  const bool first =
+      keyIndex_.InsertUnlessFound(TaggedIndex::TagOf(KeyHash(section, key)), line,
+                                  [&](uint32_t at) { return IndexedLineHasKey(range, at, key); });
   if (!first) {
     lines_[line].shadowed = 1;
     ++shadowedKeys_;
@@ -149,15 +146,13 @@ void IniFile::IndexSection(uint32_t section) const {
     if (equals == std::string_view::npos) continue;
     entries.push_back({TaggedIndex::TagOf(KeyHash(section, KeyOfLine(text, equals))), i});
   }
-  auto keyOf = [this](uint32_t line) {
+  auto keyOf = [this](uint32_t line) {  // of a key line
     const std::string_view text = TextOf(lines_[line]);
     return KeyOfLine(text, EqualsOf(text));
   };
   keyIndex_.InsertAllUnlessFound(
       std::move(entries),
-      [&](uint32_t at, uint32_t line) {
-        return at > range.header && at < range.end && gbk::FoldedEqual(keyOf(at), keyOf(line));
-      },
+      [&](uint32_t at, uint32_t line) { return IndexedLineHasKey(range, at, keyOf(line)); },
       [&](uint32_t line) {
         lines_[line].shadowed = 1;
         ++shadowedKeys_;
@@ -216,11 +211,15 @@ std::optional<uint32_t> IniFile::FindKey(uint32_t section, std::string_view key)
 
 std::optional<uint32_t> IniFile::FindIndexed(uint32_t section, std::string_view key) const {
   const Section& range = sections_[section];
-  return keyIndex_.Find(TaggedIndex::TagOf(KeyHash(section, key)), [&](uint32_t line) {
-    if (line <= range.header || line >= range.end) return false;
-    const std::string_view text = TextOf(lines_[line]);
-    return gbk::FoldedEqual(KeyOfLine(text, EqualsOf(text)), key);
-  });
+  return keyIndex_.Find(TaggedIndex::TagOf(KeyHash(section, key)),
+                        [&](uint32_t line) { return IndexedLineHasKey(range, line, key); });
+}
+
+bool IniFile::IndexedLineHasKey(const Section& range, uint32_t line, std::string_view key) const {
+  // The index holds key lines of every section; a tag may match one of another.
+  if (line <= range.header || line >= range.end) return false;
+  const std::string_view text = TextOf(lines_[line]);
+  return gbk::FoldedEqual(KeyOfLine(text, EqualsOf(text)), key);
 }
 
 std::optional<std::string_view> IniFile::Get(std::string_view section, std::string_view key) const {

@@ -178,6 +178,8 @@ class IniFile {
   // The first key line of the section with the key, line by line / through the index.
   std::optional<uint32_t> ScanKey(uint32_t section, std::string_view key) const;
   std::optional<uint32_t> FindIndexed(uint32_t section, std::string_view key) const;
+  // Whether `line`, a key line the index gave, lies in the section and has the key.
+  bool IndexedLineHasKey(const Section& range, uint32_t line, std::string_view key) const;
   // Every key line of the section that a read of its key answers from, in file order.
   void ForEachKeyLine(std::string_view section,
                       const std::function<void(uint32_t line, std::string_view key,
