@@ -11,10 +11,14 @@
 #include "admin/settings_check.h"
 #include "console/folder_copy.h"
 #include "platform/platform.h"
-#include "sect/sect_files.h"
 #include "store/gbk_bytes.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/duel_files.h"
+#include "world/friend_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 namespace {
@@ -40,15 +44,15 @@ constexpr NumberRule kNumberRules[] = {
     {files::kCultivation, files::kCultivationSection, kEveryKey},
     {files::kStones, files::kStonesSection, kEveryKey},
     {files::kRealm, files::kRealmSection, kEveryKey},
-    {files::kSeclusionTime, kEverySection, "闭关时间"},
+    {files::kSeclusionTime, kEverySection, files::kSeclusionTimeKey},
     {files::kPracticeCooldown, files::kPracticeCooldownSection, kEveryKey},
     {files::kMiningCooldown, files::kMiningCooldownSection, kEveryKey},
     {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardLowKey},
     {files::kPracticeReward, files::kPracticeRewardSection, files::kRewardHighKey},
     {files::kMiningReward, files::kMiningRewardSection, files::kRewardLowKey},
     {files::kMiningReward, files::kMiningRewardSection, files::kRewardHighKey},
-    {"切磋CD.ini", "切磋时间", kEveryKey},
-    {"切磋CD.ini", "被切磋时间", kEveryKey},
+    {files::kDuelTimes, files::kChallengedSection, kEveryKey},
+    {files::kDuelTimes, files::kProtectedSection, kEveryKey},
     {files::kPlayerSect, files::kPlayerSectSection, kEveryKey},
     {files::kSectInfo, files::kSectCountSection, files::kSectCountKey},
     {files::kSectInfo, kEverySection, files::kSectIdKey},
@@ -58,7 +62,7 @@ constexpr NumberRule kNumberRules[] = {
     {files::kSectInfo, kEverySection, files::kSectLeaderKey},
     {files::kSectContribution, kEverySection, kEveryKey},
     {files::kSectCaveCooldown, files::kSectCaveCooldownSection, kEveryKey},
-    {"修仙好友/好友亲密.ini", kEverySection, kEveryKey},
+    {files::kFriendIntimacy, kEverySection, kEveryKey},
 };
 
 // Per-player files: property layout (a section whose keys are PlayerIds) and player layout

@@ -2,7 +2,8 @@
 
 #include "console/folder_copy.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
+#include "world/registry_files.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 
@@ -73,7 +74,7 @@ bool LooksLikeDataFolder(const std::string& folder) {
   std::string base = NormalPath(folder) + "/";
   return platform::DirectoryExists(folder) &&
          (platform::FileExists(base + std::string(files::kIds)) ||
-          platform::DirectoryExists(base + "修仙设置"));
+          platform::DirectoryExists(base + std::string(files::kSettingsFolder)));
 }
 
 }  // namespace yx::admin

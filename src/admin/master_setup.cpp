@@ -4,7 +4,7 @@
 #include "admin/hand_edit.h"
 #include "admin/player_ids.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 

@@ -4,6 +4,7 @@
 #include "admin/number_text.h"
 #include "console/settings_panel.h"
 #include "store/value_rules.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 
@@ -44,7 +45,7 @@ BoundWrite WriteBound(const std::string& folder, size_t index, const std::string
 
 HandEdit WriteBackupSwitch(const std::string& folder, bool on) {
   return SetEntryByHand(folder, files::kBackupSwitch, files::kBackupSwitchSection,
-                        files::kBackupSwitchKey, on ? "真" : "假");
+                        files::kBackupSwitchKey, on ? kTrue : kFalse);
 }
 
 }  // namespace yx::admin

@@ -5,8 +5,10 @@
 
 #include "admin/text_columns.h"
 #include "ladder/realm_ladder.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 namespace {
@@ -41,7 +43,7 @@ std::vector<PlayerRow> ListPlayers(FolderReader& folder, std::string_view filter
   for (PlayerRow& row : rows) {
     std::optional<std::string> realm =
         RealmDisplay(folder.Value(files::kRealm, files::kRealmSection, row.playerId),
-                     folder.Value(files::kPathChoice, row.playerId, "修炼方向"));
+                     folder.Value(files::kPathChoice, row.playerId, files::kPathKey));
     row.realm = realm ? *realm : "无";
     row.points = folder.Value(files::kCultivation, files::kCultivationSection, row.playerId);
   }

@@ -8,8 +8,8 @@
 #include "console/backup_pass.h"
 #include "console/backup_retention.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/settings_files.h"
 
 namespace yx::admin {
 namespace {
@@ -61,7 +61,7 @@ void CheckSettingsFiles(FolderReader& reader, const AddFinding& add) {
           "自动备份不会开启");
   const std::string backup =
       reader.Value(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey);
-  if (!backup.empty() && backup != "真" && backup != "假") {
+  if (!backup.empty() && backup != kTrue && backup != kFalse) {
     add(std::string(files::kBackupSwitch), std::string(files::kBackupSwitchSection),
         std::string(files::kBackupSwitchKey),
         "“" + backup + "”既不是“真”也不是“假”，自动备份按关闭算：写成 状态=真 或 状态=假");
@@ -86,7 +86,7 @@ void CheckSettingsFiles(FolderReader& reader, const AddFinding& add) {
 void CheckDeploymentFile(FolderReader& reader, const AddFinding& add) {
   const std::string file(files::kDeployment);
   if (!reader.Bytes(file)) return;
-  const std::string section(kBackupRootSection);
+  const std::string section(files::kDeploymentSection);
   reader.ForEachSection(file, "", [&](const std::string& other, const auto&) {
     if (other != section) {
       add(file, other, "",
@@ -94,7 +94,7 @@ void CheckDeploymentFile(FolderReader& reader, const AddFinding& add) {
     }
   });
   constexpr std::string_view kKnown[] = {files::kWelcomeTemplateKey, files::kWelcomeKeyboardKey,
-                                         kBackupRootKey, kKeepDaysKey};
+                                         files::kBackupRootKey, files::kKeepDaysKey};
   reader.ForEachKey(file, section, [&](const std::string& key, const std::string&) {
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       add(file, section, key,
@@ -102,17 +102,17 @@ void CheckDeploymentFile(FolderReader& reader, const AddFinding& add) {
           "检查拼写");
     }
   });
-  const std::string days = reader.Value(file, section, kKeepDaysKey);
+  const std::string days = reader.Value(file, section, files::kKeepDaysKey);
   if (!days.empty() && KeepDaysOf(days) < 1) {
-    add(file, section, std::string(kKeepDaysKey),
+    add(file, section, std::string(files::kKeepDaysKey),
         "“" + days + "”不是至少为 1 的整数，旧备份会全部保留：只写天数，如 " +
-            std::string(kKeepDaysKey) + "=7");
+            std::string(files::kKeepDaysKey) + "=7");
   }
-  const std::string configured = reader.Value(file, section, kBackupRootKey);
+  const std::string configured = reader.Value(file, section, files::kBackupRootKey);
   if (!configured.empty()) {
     const std::string root = BackupRootFor(configured, reader.folder());
     if (std::optional<std::string> why = WhyNotCreatable(root)) {
-      add(file, section, std::string(kBackupRootKey),
+      add(file, section, std::string(files::kBackupRootKey),
           "无法建立备份文件夹 " + platform::PathForPeople(root) + "（" + *why +
               "），自动备份会失败：改成一个能建立的文件夹");
     }

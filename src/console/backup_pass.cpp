@@ -6,7 +6,7 @@
 #include "console/backup_retention.h"
 #include "console/folder_in_use.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 
@@ -29,8 +29,9 @@ std::string RunFolderOf(const std::string& dataFolder) {
 }
 
 std::string BackupRoot(Store& store) {
-  return BackupRootFor(store.Read(files::kDeployment, kBackupRootSection, kBackupRootKey),
-                       store.owner().folder());
+  return BackupRootFor(
+      store.Read(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey),
+      store.owner().folder());
 }
 
 std::string BackupRootFor(std::string_view configuredText, const std::string& dataFolder) {

@@ -13,10 +13,6 @@
 
 namespace yx {
 
-// Where the operator names the backup root (any absolute path; "\" or "/" separators).
-inline constexpr std::string_view kBackupRootSection = "部署";
-inline constexpr std::string_view kBackupRootKey = "备份目录";
-
 // The folder that holds 插件数据, given the data folder <run folder>/插件数据/<title>/.
 std::string RunFolderOf(const std::string& dataFolder);
 

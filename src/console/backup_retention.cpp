@@ -5,8 +5,8 @@
 
 #include "console/backup_pass.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {
@@ -49,7 +49,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 int64_t BackupKeepDays(Store& store) {
   // The store gives the value trimmed, as the file's format reads it.
-  return KeepDaysOf(store.Read(files::kDeployment, kBackupRootSection, kKeepDaysKey));
+  return KeepDaysOf(store.Read(files::kDeployment, files::kDeploymentSection, files::kKeepDaysKey));
 }
 
 int64_t KeepDaysOf(std::string_view text) {

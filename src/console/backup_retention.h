@@ -19,8 +19,6 @@
 
 namespace yx {
 
-inline constexpr std::string_view kKeepDaysKey = "备份保留天数";  // in [部署]
-
 // The number of days to keep, or 0 to keep everything.
 int64_t BackupKeepDays(Store& store);
 // The same for the setting's text as the file holds it (trimmed).

@@ -7,8 +7,8 @@
 
 #include "console/backup_pass.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/settings_files.h"
 
 namespace yx {
 

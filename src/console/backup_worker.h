@@ -15,6 +15,7 @@
 #include "console/log_function.h"
 #include "console/wait_clock.h"
 #include "store/store.h"
+#include "world/settings_files.h"
 
 namespace yx {
 

@@ -1,6 +1,7 @@
 #include "console/settings_panel.h"
 
 #include "store/value_rules.h"
+#include "world/settings_files.h"
 
 namespace yx {
 

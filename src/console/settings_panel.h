@@ -14,8 +14,8 @@
 
 #include "console/backup_worker.h"
 #include "console/log_function.h"
-#include "store/player_files.h"
 #include "store/store.h"
+#include "world/settings_files.h"
 
 namespace yx {
 

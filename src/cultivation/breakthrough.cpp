@@ -4,8 +4,8 @@
 
 #include "cultivation/breakthrough_replies.h"
 #include "cultivation/path_prompt.h"
-#include "cultivation/player_state.h"
 #include "ladder/realm_ladder.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {

@@ -6,8 +6,8 @@
 #include "cultivation/binomial_draw.h"
 #include "cultivation/breakthrough_replies.h"
 #include "cultivation/path_prompt.h"
-#include "cultivation/player_state.h"
 #include "ladder/realm_ladder.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {

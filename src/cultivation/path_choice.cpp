@@ -2,13 +2,11 @@
 
 #include <string_view>
 
-#include "cultivation/player_state.h"
 #include "ladder/realm_ladder.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
-
-using namespace cultivation;
 
 constexpr char kAlreadyChosen[] =
     "────────────\r\n┃你已选择修炼方向\r\n┃不能再次选择\r\n────────────";

@@ -4,16 +4,16 @@
 #include <optional>
 #include <string_view>
 
-#include "cultivation/player_state.h"
 #include "cultivation/sect_gender_tail.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/cooldowns.h"
+#include "world/player_files.h"
+#include "world/player_registry.h"
+#include "world/player_state.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {
-
-using namespace cultivation;
 
 constexpr char kInSeclusion[] = "────────────\r\n当前正在【闭关中】\r\n────────────";
 constexpr char kCoolingHead[] = "────────────\r\n┃当前还在冷却中\r\n┃还有";
@@ -32,23 +32,18 @@ struct FileSection {
   std::string_view file;
   std::string_view section;
 };
-// Cooldown stamps, keyed by PlayerId.
-constexpr FileSection kPracticeCooldown{files::kPracticeCooldown, files::kPracticeCooldownSection};
-constexpr FileSection kMiningCooldown{files::kMiningCooldown, files::kMiningCooldownSection};
 // The operator's reward ranges, keys 下限 and 上限.
 constexpr FileSection kPracticeReward{files::kPracticeReward, files::kPracticeRewardSection};
 constexpr FileSection kMiningReward{files::kMiningReward, files::kMiningRewardSection};
 
 // The refusal that comes before any reward: seclusion first, then the cooldown.
 std::optional<std::string> Refusal(Store& store, const std::string& player,
-                                   const std::string& master, const FileSection& cooldown,
-                                   int64_t now) {
+                                   const std::string& master, Cooldown cooldown, int64_t now) {
   if (InSeclusion(store, player)) return kInSeclusion;
   if (IsMaster(player, master)) return std::nullopt;
   // Saturating, so that a hand-edited stamp at either end of the 64-bit range cannot
   // overflow: one far in the past has long cooled down, one far ahead waits at most the limit.
-  const int64_t elapsed =
-      SaturatingSubtract(now, store.ReadInt64(cooldown.file, cooldown.section, player));
+  const int64_t elapsed = SaturatingSubtract(now, CooldownStamp(store, cooldown, player));
   if (elapsed < kCooldownSeconds) {
     return kCoolingHead + std::to_string(SaturatingSubtract(kCooldownSeconds, elapsed)) +
            kCoolingTail;
@@ -65,9 +60,8 @@ int32_t DrawReward(Store& store, const FileSection& range) {
   return store.random().InRange(low, high);
 }
 
-void StampCooldown(Store& store, const std::string& player, const FileSection& cooldown,
-                   int64_t now) {
-  store.Write(cooldown.file, cooldown.section, player, std::to_string(now));
+void StampCooldown(Store& store, const std::string& player, Cooldown cooldown, int64_t now) {
+  SetCooldownStamp(store, cooldown, player, std::to_string(now));
 }
 
 }  // namespace
@@ -75,11 +69,11 @@ void StampCooldown(Store& store, const std::string& player, const FileSection& c
 std::string Practice(Store& store, const std::string& player, const std::string& master) {
   const int64_t now = store.UnixTime();
   store.random().Seed(PracticeSeed(now, player));
-  if (auto refusal = Refusal(store, player, master, kPracticeCooldown, now)) return *refusal;
+  if (auto refusal = Refusal(store, player, master, Cooldown::kPractice, now)) return *refusal;
 
   const int32_t gain = DrawReward(store, kPracticeReward);
   SetPoints(store, player, static_cast<double>(PointsOf(store, player)) + gain);
-  StampCooldown(store, player, kPracticeCooldown, now);
+  StampCooldown(store, player, Cooldown::kPractice, now);
 
   const std::string points = store.Read(files::kCultivation, files::kCultivationSection, player);
   return kCardHead + player + kPracticeGain + std::to_string(gain) + kPracticeRealm +
@@ -89,11 +83,11 @@ std::string Practice(Store& store, const std::string& player, const std::string&
 std::string Mine(Store& store, const std::string& player, const std::string& master) {
   const int64_t now = store.UnixTime();
   store.random().Seed(MiningSeed(now, player));
-  if (auto refusal = Refusal(store, player, master, kMiningCooldown, now)) return *refusal;
+  if (auto refusal = Refusal(store, player, master, Cooldown::kMining, now)) return *refusal;
 
   const int32_t gain = DrawReward(store, kMiningReward);
   SetStones(store, player, static_cast<double>(StonesOf(store, player)) + gain);
-  StampCooldown(store, player, kMiningCooldown, now);
+  StampCooldown(store, player, Cooldown::kMining, now);
 
   const std::string stones = store.Read(files::kStones, files::kStonesSection, player);
   return kCardHead + player + kMiningGain + std::to_string(gain) + kMiningStones + stones +

@@ -1,8 +1,8 @@
 #include "cultivation/profile.h"
 
-#include "cultivation/player_state.h"
 #include "cultivation/sect_gender_tail.h"
-#include "store/player_files.h"
+#include "world/player_files.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
@@ -18,7 +18,7 @@ std::string Card(Store& store, const std::string& shown) {
   return kCardHead + shown + kPointsLine +
          store.Read(files::kCultivation, files::kCultivationSection, shown) + kStonesLine +
          store.Read(files::kStones, files::kStonesSection, shown) + kRealmLine +
-         cultivation::RealmText(store, shown) + SectGenderTail(store, shown);
+         RealmText(store, shown) + SectGenderTail(store, shown);
 }
 
 }  // namespace

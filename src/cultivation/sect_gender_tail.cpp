@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "sect/sect_files.h"
-#include "store/player_files.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
 
 namespace yx {
 namespace {
@@ -16,7 +16,6 @@ constexpr char kSectIdLine[] = "┃宗门ID：";
 constexpr char kSectNameLine[] = "\r\n┃宗门：";
 constexpr char kLineEnd[] = "\r\n";
 
-constexpr std::string_view kGenderSection = "修仙性别";
 constexpr std::string_view kGenderUnset = "未设置";
 
 }  // namespace
@@ -27,7 +26,8 @@ std::string SectGenderTail(Store& store, const std::string& player) {
       sect.empty() ? std::string(kNoSect)
                    : kSectIdLine + sect + kSectNameLine +
                          store.Read(files::kSectInfo, sect, files::kSectNameKey) + kLineEnd;
-  const std::string gender = store.Read(files::kGender, kGenderSection, player, kGenderUnset);
+  const std::string gender =
+      store.Read(files::kGender, files::kGenderSection, player, kGenderUnset);
   return kHead + sectLines + kGenderLine + gender + kEnd;
 }
 

@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cultivation/player_state.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/player_registry.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
-
-using namespace cultivation;
 
 constexpr char kAlreadySignedIn[] = "────────────\r\n┃你今天已经签到过了哦\r\n────────────";
 constexpr char kSignedInHead[] = "────────────\r\n┃签到成功\r\nID：";
@@ -37,12 +35,11 @@ constexpr int64_t kSignInReward = 18888;
 constexpr int64_t kGainPerHour = 5000;
 constexpr int64_t kCappedHours = 48;
 constexpr int64_t kCappedGain = 240000;
-constexpr std::string_view kStartKey = "闭关时间";
 
 // Whole hours between the stored start and now, the partial hour dropped; a start in the future
 // counts by its distance too. Unsigned, so no stored value can overflow the difference.
 int64_t SeclusionHours(Store& store, const std::string& player) {
-  const int64_t start = store.ReadInt64(files::kSeclusionTime, player, kStartKey);
+  const int64_t start = store.ReadInt64(files::kSeclusionTime, player, files::kSeclusionTimeKey);
   const int64_t now = store.UnixTime();
   const uint64_t distance = now >= start
                                 ? static_cast<uint64_t>(now) - static_cast<uint64_t>(start)
@@ -73,7 +70,7 @@ std::string AskSeclusion(Store& store, const std::string& player, const std::str
 std::string StartSeclusion(Store& store, const std::string& player, const std::string&) {
   if (InSeclusion(store, player)) return kAlreadyInSeclusion;
   store.Write(files::kSeclusion, files::kSeclusionSection, player, kTrue);
-  store.Write(files::kSeclusionTime, player, kStartKey, store.UnixTimeText());
+  store.Write(files::kSeclusionTime, player, files::kSeclusionTimeKey, store.UnixTimeText());
   return kSeclusionStarted;
 }
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "cultivation/breakthrough_replies.h"
-#include "cultivation/player_state.h"
 #include "ladder/realm_ladder.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
@@ -39,11 +39,6 @@ constexpr char kConfirmFallToDemon[] =
     "─────────────\r\n┃请确认选择坠入魔道\r\n┃指令【确认选择坠入魔道】\r\n─────────────";
 constexpr char kChoiceMade[] = "───────────\r\n┃选择成功，可前往渡劫\r\n───────────";
 
-constexpr std::string_view kChosenKey = "已选择";
-constexpr std::string_view kDirectionKey = "渡劫方向";
-constexpr std::string_view kAscend = "羽化升仙";
-constexpr std::string_view kFallToDemon = "坠入魔道";
-
 constexpr int32_t kFirstTribulation = 41;  // 渡劫期1重, entered by breakthrough
 constexpr int32_t kLastTribulation = 52;   // 渡劫期12重, where the direction is chosen
 constexpr int32_t kImmortalEntry = 53;     // 散仙1重
@@ -51,11 +46,11 @@ constexpr int32_t kDemonEntry = 200;       // 入魔1重
 constexpr int64_t kMostLost = 300;
 
 bool DirectionChosen(Store& store, const std::string& player) {
-  return IsTrue(store.Read(files::kAscensionChoice, player, kChosenKey));
+  return IsTrue(store.Read(files::kAscensionChoice, player, files::kChosenKey));
 }
 
 std::string DirectionOf(Store& store, const std::string& player) {
-  return store.Read(files::kAscensionChoice, player, kDirectionKey);
+  return store.Read(files::kAscensionChoice, player, files::kAscensionKey);
 }
 
 // Where a tribulation at `realm` leads and the least a failure there costs.
@@ -77,8 +72,8 @@ std::string AskDirection(Store& store, const std::string& player, const char* co
 std::string ChooseDirection(Store& store, const std::string& player, std::string_view direction) {
   if (RealmIndexOf(store, player) != kLastTribulation) return kChoiceRealmTooLow;
   if (DirectionChosen(store, player)) return AlreadyChose(store, player);
-  store.Write(files::kAscensionChoice, player, kChosenKey, kTrue);
-  store.Write(files::kAscensionChoice, player, kDirectionKey, direction);
+  store.Write(files::kAscensionChoice, player, files::kChosenKey, kTrue);
+  store.Write(files::kAscensionChoice, player, files::kAscensionKey, direction);
   return kChoiceMade;
 }
 
@@ -94,7 +89,8 @@ std::string Tribulation(Store& store, const std::string& player, const std::stri
   Step step{realm + 1, 1};
   if (realm == kLastTribulation) {
     if (!DirectionChosen(store, player)) return kChooseDirectionFirst;
-    step = DirectionOf(store, player) == kAscend ? Step{kImmortalEntry, 100} : Step{kDemonEntry, 1};
+    step = DirectionOf(store, player) == files::kAscended ? Step{kImmortalEntry, 100}
+                                                          : Step{kDemonEntry, 1};
   }
 
   const int64_t points = PointsOf(store, player);
@@ -124,11 +120,11 @@ std::string AskFallToDemon(Store& store, const std::string& player, const std::s
 }
 
 std::string ChooseAscend(Store& store, const std::string& player, const std::string&) {
-  return ChooseDirection(store, player, kAscend);
+  return ChooseDirection(store, player, files::kAscended);
 }
 
 std::string ChooseFallToDemon(Store& store, const std::string& player, const std::string&) {
-  return ChooseDirection(store, player, kFallToDemon);
+  return ChooseDirection(store, player, files::kFellToDemon);
 }
 
 }  // namespace yx

@@ -3,14 +3,18 @@
 #include <array>
 #include <string_view>
 
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/compensation_files.h"
+#include "world/friend_files.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {
 
-constexpr std::array<std::string_view, 4> kSubFolders = {"修仙宗门", "修仙设置", "修仙好友",
-                                                         "修仙补偿"};
+constexpr std::array<std::string_view, 4> kSubFolders = {
+    files::kSectFolder, files::kSettingsFolder, files::kFriendFolder, files::kCompensationFolder};
 
 struct DefaultEntry {
   std::string_view file;

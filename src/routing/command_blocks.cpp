@@ -8,12 +8,14 @@
 #include "cultivation/path_prompt.h"
 #include "ladder/realm_ladder.h"
 #include "sect/sect_creation.h"
-#include "sect/sect_files.h"
-#include "sect/sect_records.h"
 #include "social/master_grants.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/player_registry.h"
+#include "world/player_state.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
+#include "world/sect_records.h"
 
 namespace yx {
 
@@ -50,12 +52,12 @@ constexpr std::string_view kFullWidthColon = "：";
 
 // The path choice a breakthrough needs: nullopt until the player has chosen, else the path.
 std::optional<std::string> ChosenPath(CommandCall& c) {
-  if (!IsTrue(c.store.Read(files::kPathChoice, c.p, "已选择"))) return std::nullopt;
-  return c.store.Read(files::kPathChoice, c.p, "修炼方向");
+  if (!PathChosen(c.store, c.p)) return std::nullopt;
+  return PathOf(c.store, c.p);
 }
 
 std::string NextStepRateText(CommandCall& c) {
-  const int32_t realm = c.store.ReadInt32(files::kRealm, files::kRealmSection, c.p);
+  const int32_t realm = RealmIndexOf(c.store, c.p);
   // A realm at the top of the 32-bit range has no next step; the ladder reads any index past
   // its rows as an empty slot with rate 0.
   const auto next = static_cast<int32_t>(

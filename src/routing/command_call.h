@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "routing/chat.h"
-#include "store/player_registry.h"
 #include "store/store.h"
+#include "world/player_registry.h"
 
 namespace yx {
 

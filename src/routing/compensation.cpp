@@ -1,13 +1,12 @@
 #include "routing/compensation.h"
 
-#include "store/player_files.h"
+#include "world/compensation_files.h"
+#include "world/player_files.h"
 
 namespace yx {
 
 namespace {
 
-constexpr std::string_view kSection = "修仙补偿";
-constexpr std::string_view kClaimed = "已领取";
 constexpr int64_t kCultivationGift = 588888;
 constexpr int64_t kStonesGift = 888888;
 
@@ -33,10 +32,11 @@ constexpr std::string_view kClaimSuccessTail =
 }  // namespace
 
 bool GrantCompensation(Store& store, const std::string& p) {
-  if (store.Read(files::kCompensation, kSection, p) == kClaimed) return false;
+  if (store.Read(files::kCompensation, files::kCompensationSection, p) == files::kClaimed)
+    return false;
   store.AddNumber(files::kCultivation, files::kCultivationSection, p, kCultivationGift);
   store.AddNumber(files::kStones, files::kStonesSection, p, kStonesGift);
-  store.Write(files::kCompensation, kSection, p, kClaimed);
+  store.Write(files::kCompensation, files::kCompensationSection, p, files::kClaimed);
   return true;
 }
 

@@ -11,7 +11,8 @@
 #include "routing/save_command.h"
 #include "routing/sender_registration.h"
 #include "routing/welcome_settings.h"
-#include "store/player_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 

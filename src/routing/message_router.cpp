@@ -10,7 +10,7 @@
 #include "routing/router.h"
 #include "routing/save_command.h"
 #include "routing/sender_registration.h"
-#include "store/player_registry.h"
+#include "world/player_registry.h"
 
 namespace yx {
 

@@ -1,8 +1,8 @@
 #include "routing/sender_registration.h"
 
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/player_registry.h"
+#include "world/registry_files.h"
 
 namespace yx {
 

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "store/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 
 namespace {
 
-constexpr std::string_view kSection = "部署";
-
 std::string ReadOr(Store& store, std::string_view key, std::string_view fallback) {
-  std::string value = store.Read(files::kDeployment, kSection, key);
+  std::string value = store.Read(files::kDeployment, files::kDeploymentSection, key);
   return value.empty() ? std::string(fallback) : value;
 }
 

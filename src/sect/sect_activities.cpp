@@ -4,12 +4,13 @@
 #include <array>
 #include <string_view>
 
-#include "sect/sect_files.h"
-#include "sect/sect_records.h"
 #include "sect/sect_replies.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/cooldowns.h"
+#include "world/player_files.h"
+#include "world/player_registry.h"
+#include "world/sect_files.h"
+#include "world/sect_records.h"
 
 namespace yx {
 
@@ -99,8 +100,7 @@ std::string SectCavePractice(Store& store, const std::string& player,
     return std::string(kInSeclusion);
   }
   const int64_t now = store.UnixTime();
-  const int64_t last =
-      store.ReadInt64(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player);
+  const int64_t last = CooldownStamp(store, Cooldown::kSectCave, player);
   // Saturating, so that no stamp an operator may write can overflow the wait.
   const int64_t readyAt = SaturatingSubtract(now, kCaveCooldownSeconds);
   if (last > readyAt) {
@@ -109,8 +109,7 @@ std::string SectCavePractice(Store& store, const std::string& player,
   }
   const std::string sect = SectOf(store, player);
   const int64_t reward = RewardFor(kCaveReward, SectLevel(store, sect));
-  store.Write(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player,
-              store.UnixTimeText());
+  SetCooldownStamp(store, Cooldown::kSectCave, player, store.UnixTimeText());
   PayActivity(store, player, reward);
   CreditSect(store, sect, player);
   return RewardCard(

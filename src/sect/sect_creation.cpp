@@ -5,10 +5,11 @@
 #include <limits>
 #include <string_view>
 
-#include "sect/sect_files.h"
-#include "sect/sect_records.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/cooldowns.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
+#include "world/sect_records.h"
 
 namespace yx {
 
@@ -59,7 +60,7 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
   store.Write(files::kSectInfo, files::kSectCountSection, files::kSectCountKey, sect);
   store.Write(files::kSectApplicants, sect, files::kRequestListKey, "|");
   store.AddNumber(files::kStones, files::kStonesSection, player, -kFoundingCost);
-  store.Write(files::kSectCaveCooldown, files::kSectCaveCooldownSection, player, "0");
+  SetCooldownStamp(store, Cooldown::kSectCave, player, "0");
   const std::string members = store.Read(files::kSectMembers, sect, files::kMemberListKey);
   store.Write(files::kSectMembers, sect, files::kMemberListKey, members + "|" + player + "|");
   return std::string(kSectFounded);

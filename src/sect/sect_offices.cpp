@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "sect/sect_files.h"
-#include "sect/sect_records.h"
 #include "sect/sect_replies.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
+#include "world/sect_records.h"
 
 namespace yx {
 

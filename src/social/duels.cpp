@@ -3,15 +3,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/cooldowns.h"
+#include "world/player_files.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
 
-constexpr std::string_view kCooldownFile = "切磋CD.ini";
-constexpr std::string_view kChallengedSection = "切磋时间";   // the challenger's last duel
-constexpr std::string_view kProtectedSection = "被切磋时间";  // the last time one was challenged
 constexpr int64_t kCooldownSeconds = 60;
 constexpr int64_t kProtectionSeconds = 300;
 constexpr int64_t kMinimumCultivation = 5000;
@@ -26,18 +25,9 @@ double InDouble(double value) {
   return stored;
 }
 
-int64_t CultivationOf(Store& store, const std::string& player) {
-  return store.ReadInt64(files::kCultivation, files::kCultivationSection, player);
-}
-
-bool InSeclusion(Store& store, const std::string& player) {
-  return IsTrue(store.Read(files::kSeclusion, files::kSeclusionSection, player));
-}
-
 // Seconds still to wait, or 0 once `span` seconds lie between now and the stamp (either way).
-int64_t SecondsLeft(Store& store, std::string_view section, const std::string& player,
-                    int64_t span) {
-  const int64_t stamp = store.ReadInt64(kCooldownFile, section, player);
+int64_t SecondsLeft(Store& store, Cooldown which, const std::string& player, int64_t span) {
+  const int64_t stamp = CooldownStamp(store, which, player);
   const int64_t now = store.UnixTime();
   // Unsigned, so that a hand-edited stamp far from now cannot overflow the difference.
   const uint64_t elapsed = now >= stamp ? static_cast<uint64_t>(now) - static_cast<uint64_t>(stamp)
@@ -46,7 +36,7 @@ int64_t SecondsLeft(Store& store, std::string_view section, const std::string& p
 }
 
 int32_t CurrentChance(Store& store, const std::string& player, const std::string& opponent) {
-  return DuelChance(CultivationOf(store, player), CultivationOf(store, opponent));
+  return DuelChance(PointsOf(store, player), PointsOf(store, opponent));
 }
 
 }  // namespace
@@ -66,18 +56,18 @@ std::string CheckDuel(Store& store, const std::string& player, const std::string
     return "─────────\r\n┃没有这个修仙ID\r\n┃例如：切磋 XXX\r\n─────────";
   }
   if (opponent == player) return "─────────\r\n┃不能切磋自己\r\n─────────";
-  if (CultivationOf(store, player) < kMinimumCultivation) {
+  if (PointsOf(store, player) < kMinimumCultivation) {
     return "─────────\r\n┃你的修为不足5000\r\n┃无法切磋\r\n─────────";
   }
-  if (CultivationOf(store, opponent) < kMinimumCultivation) {
+  if (PointsOf(store, opponent) < kMinimumCultivation) {
     return "─────────\r\n┃对方修为不足5000\r\n┃无法切磋\r\n─────────";
   }
   if (InSeclusion(store, player)) return "─────────\r\n┃当前正在【闭关中】\r\n─────────";
   if (InSeclusion(store, opponent)) return "─────────\r\n┃对方正在【闭关中】\r\n─────────";
-  if (const int64_t left = SecondsLeft(store, kChallengedSection, player, kCooldownSeconds)) {
+  if (const int64_t left = SecondsLeft(store, Cooldown::kChallenged, player, kCooldownSeconds)) {
     return "─────────\r\n┃切磋冷却中\r\n┃还有" + std::to_string(left) + "秒\r\n─────────";
   }
-  if (const int64_t left = SecondsLeft(store, kProtectedSection, opponent, kProtectionSeconds)) {
+  if (const int64_t left = SecondsLeft(store, Cooldown::kProtected, opponent, kProtectionSeconds)) {
     return "─────────\r\n┃对方切磋保护中\r\n┃还有" + std::to_string(left) + "秒\r\n─────────";
   }
   return "";
@@ -86,8 +76,8 @@ std::string CheckDuel(Store& store, const std::string& player, const std::string
 std::string AnnounceDuel(Store& store, const std::string& player, const std::string& opponent,
                          const std::string& /*master*/) {
   const std::string now = store.UnixTimeText();
-  store.Write(kCooldownFile, kChallengedSection, player, now);
-  store.Write(kCooldownFile, kProtectedSection, opponent, now);
+  SetCooldownStamp(store, Cooldown::kChallenged, player, now);
+  SetCooldownStamp(store, Cooldown::kProtected, opponent, now);
   return "──────────────\r\n┃向ID：" + opponent + "发起切磋\r\n┃切磋成功概率：" +
          std::to_string(CurrentChance(store, player, opponent)) + "%\r\n──────────────";
 }

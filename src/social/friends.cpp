@@ -5,22 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/friend_files.h"
+#include "world/friend_records.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {
-
-// 我的好友.ini: [PlayerId] 我的好友 = PipeList, 好友数量 = count.
-constexpr std::string_view kFriendsFile = "修仙好友/我的好友.ini";
-constexpr std::string_view kFriendListKey = "我的好友";
-constexpr std::string_view kFriendCountKey = "好友数量";
-// 好友申请.ini: [申请中] applicant-addressee = 真/假; [申请列表] addressee = PipeList.
-constexpr std::string_view kApplicationsFile = "修仙好友/好友申请.ini";
-constexpr std::string_view kPendingSection = "申请中";
-constexpr std::string_view kWaitingSection = "申请列表";
-// 好友亲密.ini: [viewer] friend = intimacy. Only read here.
-constexpr std::string_view kIntimacyFile = "修仙好友/好友亲密.ini";
 
 constexpr std::string_view kEmptyList = "|";
 constexpr size_t kListedFriends = 50;
@@ -28,25 +19,6 @@ constexpr size_t kListedApplicants = 100;
 
 constexpr std::string_view kNoApplication = "────────────\r\n┃没有该好友申请\r\n────────────";
 constexpr std::string_view kItemEnd = "\r\n────────────";
-
-std::string FriendList(Store& store, const std::string& player) {
-  return store.Read(kFriendsFile, player, kFriendListKey);
-}
-
-int32_t FriendCount(Store& store, const std::string& player) {
-  return store.ReadInt32(kFriendsFile, player, kFriendCountKey);
-}
-
-void ChangeFriendCount(Store& store, const std::string& player, int32_t by) {
-  store.WriteNumber(kFriendsFile, player, kFriendCountKey,
-                    static_cast<double>(FriendCount(store, player)) + by);
-}
-
-void AppendFriend(Store& store, const std::string& player, const std::string& friendId) {
-  store.Write(
-      kFriendsFile, player, kFriendListKey,
-      pipe_list::Add(store.Read(kFriendsFile, player, kFriendListKey, kEmptyList), friendId));
-}
 
 // Takes every occurrence of the item out of the stored list. An entry without it is left as
 // it is, so that a missing list never turns into an empty value.
@@ -62,15 +34,17 @@ std::string ApplicationKey(const std::string& applicant, const std::string& addr
 }
 
 bool ApplicationPending(Store& store, const std::string& applicant, const std::string& addressee) {
-  return IsTrue(
-      store.Read(kApplicationsFile, kPendingSection, ApplicationKey(applicant, addressee)));
+  return IsTrue(store.Read(files::kFriendApplications, files::kFriendPendingSection,
+                           ApplicationKey(applicant, addressee)));
 }
 
 // Closes the applicant's pending application to the player and takes the applicant out of the
 // player's waiting list; shared by approval and rejection.
 void CloseApplication(Store& store, const std::string& player, const std::string& applicant) {
-  store.Write(kApplicationsFile, kPendingSection, ApplicationKey(applicant, player), kFalse);
-  RemoveEveryOccurrence(store, kApplicationsFile, kWaitingSection, player, applicant);
+  store.Write(files::kFriendApplications, files::kFriendPendingSection,
+              ApplicationKey(applicant, player), kFalse);
+  RemoveEveryOccurrence(store, files::kFriendApplications, files::kFriendWaitingSection, player,
+                        applicant);
 }
 
 bool PlayerExists(Store& store, const std::string& player) {
@@ -80,7 +54,7 @@ bool PlayerExists(Store& store, const std::string& player) {
 }  // namespace
 
 std::string ListFriends(Store& store, const std::string& player, const std::string& /*master*/) {
-  const std::string list = store.Read(kFriendsFile, player, kFriendListKey, kEmptyList);
+  const std::string list = store.Read(files::kFriends, player, files::kFriendListKey, kEmptyList);
   if (list == kEmptyList) {
     return "────────────\r\n┃你还没有好友\r\n┃快去添加好友吧\r\n────────────";
   }
@@ -89,7 +63,7 @@ std::string ListFriends(Store& store, const std::string& player, const std::stri
   std::string reply = "━━━━━━━━━━━━\r\n┃修仙好友列表\r\n━━━━━━━━━━━━";
   for (const std::string& friendId : friends) {
     reply += "\r\n┃修仙ID：" + friendId + "\r\n┃亲密度：" +
-             store.Read(kIntimacyFile, player, friendId, "0");
+             store.Read(files::kFriendIntimacy, player, friendId, "0");
     reply += kItemEnd;
   }
   return reply;
@@ -114,16 +88,19 @@ std::string ApplyFriend(Store& store, const std::string& player, const std::stri
   }
   if (friendId == player) return "────────────\r\n┃不能添加自己为好友\r\n────────────";
 
-  store.Write(kApplicationsFile, kPendingSection, ApplicationKey(player, friendId), kTrue);
-  store.Write(
-      kApplicationsFile, kWaitingSection, friendId,
-      pipe_list::Add(store.Read(kApplicationsFile, kWaitingSection, friendId, kEmptyList), player));
+  store.Write(files::kFriendApplications, files::kFriendPendingSection,
+              ApplicationKey(player, friendId), kTrue);
+  store.Write(files::kFriendApplications, files::kFriendWaitingSection, friendId,
+              pipe_list::Add(store.Read(files::kFriendApplications, files::kFriendWaitingSection,
+                                        friendId, kEmptyList),
+                             player));
   return "────────────\r\n┃发送好友申请成功\r\n────────────";
 }
 
 std::string ListFriendApplications(Store& store, const std::string& player,
                                    const std::string& /*master*/) {
-  const std::string list = store.Read(kApplicationsFile, kWaitingSection, player, kEmptyList);
+  const std::string list =
+      store.Read(files::kFriendApplications, files::kFriendWaitingSection, player, kEmptyList);
   if (list == kEmptyList) return "────────────\r\n┃还没有玩家申请好友\r\n────────────";
   std::vector<std::string> applicants = pipe_list::Items(list);
   if (applicants.size() > kListedApplicants) applicants.resize(kListedApplicants);
@@ -166,8 +143,8 @@ std::string DeleteFriend(Store& store, const std::string& player, const std::str
   }
   ChangeFriendCount(store, player, -1);
   ChangeFriendCount(store, friendId, -1);
-  RemoveEveryOccurrence(store, kFriendsFile, player, kFriendListKey, friendId);
-  RemoveEveryOccurrence(store, kFriendsFile, friendId, kFriendListKey, player);
+  RemoveEveryOccurrence(store, files::kFriends, player, files::kFriendListKey, friendId);
+  RemoveEveryOccurrence(store, files::kFriends, friendId, files::kFriendListKey, player);
   return "────────────\r\n┃好友删除成功\r\n────────────";
 }
 

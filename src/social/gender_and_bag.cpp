@@ -3,21 +3,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "social/backpack.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {
 
-constexpr std::string_view kGenderSetSection = "已设置";
-constexpr std::string_view kGenderSection = "修仙性别";
-constexpr std::string_view kMale = "男";
-constexpr std::string_view kFemale = "女";
-
 std::string RecordGender(Store& store, const std::string& player, std::string_view gender) {
-  store.Write(files::kGender, kGenderSetSection, player, kTrue);
-  store.Write(files::kGender, kGenderSection, player, gender);
+  store.Write(files::kGender, files::kGenderSetSection, player, kTrue);
+  store.Write(files::kGender, files::kGenderSection, player, gender);
   return "────────────\r\n┃设置成功 " + std::string(gender) + "\r\n────────────";
 }
 
@@ -34,12 +29,12 @@ void AppendItem(std::string& reply, Store& store, const std::string& player, std
 
 std::string SetGender(Store& store, const std::string& player, const std::string& /*master*/,
                       const std::string& argument) {
-  if (IsTrue(store.Read(files::kGender, kGenderSetSection, player))) {
+  if (IsTrue(store.Read(files::kGender, files::kGenderSetSection, player))) {
     return "────────────\r\n┃你已经设置过性别了\r\n────────────";
   }
   if (argument.empty()) return "────────────\r\n┃性别不能为空\r\n────────────";
-  if (argument.starts_with(kMale)) return RecordGender(store, player, kMale);
-  if (argument.starts_with(kFemale)) return RecordGender(store, player, kFemale);
+  if (argument.starts_with(files::kMale)) return RecordGender(store, player, files::kMale);
+  if (argument.starts_with(files::kFemale)) return RecordGender(store, player, files::kFemale);
   return "────────────\r\n┃请设置正确的性别\r\n────────────";
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "social/registered_players.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/player_registry.h"
 
 namespace yx {
 namespace {

@@ -9,14 +9,13 @@
 
 #include "ladder/realm_ladder.h"
 #include "social/registered_players.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {
 
 constexpr size_t kRankedPlayers = 10;
-constexpr std::string_view kPathKey = "修炼方向";
 
 struct Ranked {
   int64_t value;
@@ -92,7 +91,7 @@ std::string ReportCensus(Store& store) {
   const int32_t count = RegisteredPlayerCount(store);
   int64_t normal = 0;
   int64_t unlimited = 0;
-  store.ForEachSection(files::kPathChoice, kPathKey,
+  store.ForEachSection(files::kPathChoice, files::kPathKey,
                        [&](std::string_view section, std::optional<std::string_view> path) {
                          if (!path || !PlayerNumber(section, count)) return;
                          if (*path == kNormalPath) ++normal;

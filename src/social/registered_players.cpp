@@ -1,7 +1,7 @@
 #include "social/registered_players.h"
 
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/registry_files.h"
 
 namespace yx {
 

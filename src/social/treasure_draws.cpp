@@ -4,16 +4,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "social/backpack.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
+#include "world/treasure_files.h"
 
 namespace yx {
 namespace {
 
-constexpr std::string_view kPoolFile = "修仙藏宝阁.ini";
-constexpr std::string_view kPoolSection = "总卡池";
-constexpr std::string_view kPoolKey = "总幸运币";
 constexpr std::string_view kFreshPool = "300";
 constexpr double kPoolFeed = 10;
 constexpr int64_t kCultivationPrize = 2000;
@@ -33,7 +31,9 @@ struct Tallies {
 };
 
 // The pool counts by its integer part: a share leaves a fraction behind (242.4 counts as 242).
-int64_t PoolCoins(Store& store) { return store.ReadInt64(kPoolFile, kPoolSection, kPoolKey); }
+int64_t PoolCoins(Store& store) {
+  return store.ReadInt64(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey);
+}
 
 // A pool value with its fraction, as double-to-text conversion writes it: at most 15
 // significant digits, no trailing zeros, no exponent, whatever the locale (303 - 303 * 0.2
@@ -50,7 +50,8 @@ void PayPoolShare(Store& store, double share, Tallies& tallies) {
   const double coins = static_cast<double>(PoolCoins(store));
   // Saturating: at a pool near the 64-bit limit the double sum can round past it.
   tallies.luckyCoins = SaturatingInt64(static_cast<double>(tallies.luckyCoins) + coins * share);
-  store.Write(kPoolFile, kPoolSection, kPoolKey, PoolText(coins - coins * share));
+  store.Write(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey,
+              PoolText(coins - coins * share));
 }
 
 // The stirring the pavilion makes before every roll. Its draws advance the generator as
@@ -74,7 +75,7 @@ void DrawOnce(Store& store, Tallies& tallies) {
   const int32_t roll = random.InRange(1, 10000);
   if (roll <= 5) {
     tallies.luckyCoins = SaturatingAdd(tallies.luckyCoins, PoolCoins(store));
-    store.Write(kPoolFile, kPoolSection, kPoolKey, "0");
+    store.Write(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey, "0");
   } else if (roll <= 15) {
     PayPoolShare(store, 0.2, tallies);
   } else if (roll <= 115) {
@@ -115,10 +116,11 @@ std::string DrawTreasure(Store& store, const std::string& player, const std::str
 
   // The fresh pool is created only once the price can be paid, so that a refusal writes
   // nothing; the next paid command creates it at the same 300.
-  if (!store.FileExists(kPoolFile)) store.Write(kPoolFile, kPoolSection, kPoolKey, kFreshPool);
+  if (!store.FileExists(files::kPrizePool))
+    store.Write(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey, kFreshPool);
   store.WriteNumber(files::kStones, files::kStonesSection, player,
                     static_cast<double>(stones) - static_cast<double>(kTreasurePrice));
-  store.WriteNumber(kPoolFile, kPoolSection, kPoolKey,
+  store.WriteNumber(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey,
                     static_cast<double>(PoolCoins(store)) + kPoolFeed);
 
   Tallies tallies;

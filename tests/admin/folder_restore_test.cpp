@@ -8,6 +8,7 @@
 #include "console/console_fixture.h"
 #include "console/folder_in_use.h"
 #include "store/journal.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "admin/admin_commands.h"
 #include "routing/plugin_fixture.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

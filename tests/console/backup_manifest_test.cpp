@@ -9,6 +9,7 @@
 #include "console/sha256.h"
 #include "console_fixture.h"
 #include "store/journal.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

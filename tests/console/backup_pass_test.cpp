@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "world/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 namespace {
@@ -34,7 +36,7 @@ TEST_F(BackupPassTest, RootComesFromTheDeploymentFile) {
   for (const Case& c : {Case{absolute, "别处/备份"}, Case{windowsStyle + "\\", "别处/窗口"},
                         Case{"相对\\备份", "相对/备份"}}) {
     SCOPED_TRACE(c.configured);
-    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, c.configured);
+    Put(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey, c.configured);
     Store store = store_.Open();
     EXPECT_EQ(BackupRoot(store), temp_.PathOf(c.expected));
   }
@@ -47,12 +49,12 @@ TEST_F(BackupPassTest, RootDefaultsWhenTheDeploymentFileNamesNone) {
   const std::string expected = temp_.PathOf("修仙备份");  // beside 插件数据
 #endif
   for (std::string_view value : {"", " "}) {
-    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, value);
+    Put(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey, value);
     Store store = store_.Open();
     EXPECT_EQ(BackupRoot(store), expected);
   }
   Store store = store_.Open();
-  store.DeleteKey(files::kDeployment, kBackupRootSection, kBackupRootKey);
+  store.DeleteKey(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey);
   EXPECT_EQ(BackupRoot(store), expected);
 }
 

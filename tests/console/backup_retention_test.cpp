@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 namespace {
@@ -52,12 +53,12 @@ TEST_F(BackupRetentionTest, KeepsEverythingWithoutAWholeNumberOfDays) {
     int64_t days;
   } cases[] = {{"7", 7}, {" 30 ", 30}, {"", 0}, {"0", 0}, {"7天", 0}, {"-3", 0}, {"abc", 0}};
   for (const Case& c : cases) {
-    Put(files::kDeployment, kBackupRootSection, kKeepDaysKey, c.value);
+    Put(files::kDeployment, files::kDeploymentSection, files::kKeepDaysKey, c.value);
     Store store = store_.Open();
     EXPECT_EQ(BackupKeepDays(store), c.days) << c.value;
   }
   Store store = store_.Open();
-  store.DeleteKey(files::kDeployment, kBackupRootSection, kKeepDaysKey);
+  store.DeleteKey(files::kDeployment, files::kDeploymentSection, files::kKeepDaysKey);
   EXPECT_EQ(BackupKeepDays(store), 0);
 
   temp_.MakeDirectory(Backup("2020-1-1/3：00"));
@@ -66,7 +67,7 @@ TEST_F(BackupRetentionTest, KeepsEverythingWithoutAWholeNumberOfDays) {
 }
 
 TEST_F(BackupRetentionTest, FollowsOnlyACompletePass) {
-  Put(files::kDeployment, kBackupRootSection, kKeepDaysKey, "7");
+  Put(files::kDeployment, files::kDeploymentSection, files::kKeepDaysKey, "7");
   temp_.MakeDirectory(Backup("2024-9-1/8：00"));
 
   StopSignal stopped;
@@ -90,7 +91,7 @@ TEST_F(BackupRetentionTest, FollowsOnlyACompletePass) {
 // nothing adds no line.
 TEST_F(BackupRetentionTest, TheWorkerLogsWhatItRemoved) {
   SetSwitch("真");
-  Put(files::kDeployment, kBackupRootSection, kKeepDaysKey, "7");
+  Put(files::kDeployment, files::kDeploymentSection, files::kKeepDaysKey, "7");
   temp_.MakeDirectory(Backup("2024-9-1/8：00"));
   ASSERT_TRUE(worker_.Start(store_));
   PassWait(kBackupStartDelay);

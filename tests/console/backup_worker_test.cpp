@@ -12,6 +12,7 @@
 
 #include "console_fixture.h"
 #include "platform/platform.h"
+#include "world/player_files.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -13,9 +13,10 @@
 #include "console/backup_pass.h"
 #include "console/backup_worker.h"
 #include "console/wait_clock.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 
@@ -52,7 +53,8 @@ class ConsoleTest : public ::testing::Test {
     temp_.MakeDirectory(std::string(kDataName) + "修仙设置");
     store_.SetClock(timeOfDay_);
     // Backups land in the temporary folder whatever the system's default is.
-    Put(files::kDeployment, kBackupRootSection, kBackupRootKey, temp_.PathOf("修仙备份"));
+    Put(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey,
+        temp_.PathOf("修仙备份"));
   }
 
   void Put(std::string_view file, std::string_view section, std::string_view key,

@@ -4,6 +4,7 @@
 
 #include "console_fixture.h"
 #include "platform/platform.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 namespace {

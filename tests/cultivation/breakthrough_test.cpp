@@ -8,6 +8,7 @@
 #include "cultivation/path_choice.h"
 #include "cultivation/path_prompt.h"
 #include "cultivation_fixture.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "store/player_files.h"
 #include "store/random.h"
 #include "store/store.h"
 #include "support/store_fixture.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 

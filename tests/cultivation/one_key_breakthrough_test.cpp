@@ -13,6 +13,7 @@
 #include "chi_square.h"
 #include "cultivation_fixture.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

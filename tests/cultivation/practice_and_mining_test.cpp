@@ -5,7 +5,9 @@
 #include <string>
 
 #include "cultivation_fixture.h"
-#include "sect/sect_files.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cultivation_fixture.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

@@ -11,8 +11,9 @@
 #include "routing/expected_replies.h"
 #include "routing/plugin_fixture.h"
 #include "social/master_grants.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 namespace {

@@ -11,8 +11,8 @@
 #include "ladder/realm_ladder.h"
 #include "routing/chat.h"
 #include "routing/recording_sender.h"
-#include "store/player_files.h"
 #include "support/store_fixture.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {

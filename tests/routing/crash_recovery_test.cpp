@@ -24,11 +24,11 @@
 #include "store/clock.h"
 #include "store/ini_file.h"
 #include "store/journal.h"
-#include "store/player_registry.h"
 #include "store/random.h"
 #include "store/store.h"
 #include "support/store_fixture.h"
 #include "support/temp_dir.h"
+#include "world/player_registry.h"
 
 namespace yx {
 namespace {

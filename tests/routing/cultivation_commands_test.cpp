@@ -9,8 +9,9 @@
 #include "cultivation/breakthrough_refusals.h"
 #include "routing/expected_replies.h"
 #include "routing/router_fixture.h"
-#include "store/player_files.h"
 #include "store/random.h"
+#include "world/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {

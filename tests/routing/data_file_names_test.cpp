@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "sect/sect_files.h"
-#include "social/backpack.h"
-#include "store/player_files.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
 
 namespace yx {
 namespace {

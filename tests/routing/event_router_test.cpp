@@ -10,7 +10,10 @@
 #include "routing/expected_replies.h"
 #include "routing/router_fixture.h"
 #include "routing/welcome_settings.h"
-#include "store/player_files.h"
+#include "world/compensation_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {

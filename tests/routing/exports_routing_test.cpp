@@ -13,8 +13,11 @@
 #include "platform/platform.h"
 #include "routing/expected_replies.h"
 #include "routing/plugin_fixture.h"
-#include "store/player_files.h"
 #include "store/store.h"
+#include "world/compensation_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/settings_files.h"
 
 namespace yx {
 namespace {

@@ -8,8 +8,9 @@
 
 #include "platform/platform.h"
 #include "routing/plugin_fixture.h"
-#include "sect/sect_files.h"
-#include "store/player_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
 
 namespace yx {
 namespace {

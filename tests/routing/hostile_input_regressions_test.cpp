@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "routing/seeded_plugin.h"
-#include "sect/sect_files.h"
-#include "social/backpack.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
 
 namespace yx {
 namespace {

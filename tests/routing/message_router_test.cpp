@@ -9,7 +9,9 @@
 
 #include "routing/expected_replies.h"
 #include "routing/router_fixture.h"
-#include "store/player_files.h"
+#include "world/compensation_files.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "routing/router_fixture.h"
-#include "sect/sect_files.h"
-#include "store/player_files.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
 
 namespace yx {
 namespace {

@@ -11,10 +11,10 @@
 #include "sect/sect_creation.h"
 #include "sect/sect_membership.h"
 #include "store/clock.h"
-#include "store/player_registry.h"
 #include "store/store.h"
 #include "support/store_fixture.h"
 #include "support/temp_dir.h"
+#include "world/player_registry.h"
 
 namespace yx {
 

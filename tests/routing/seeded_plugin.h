@@ -26,11 +26,12 @@
 #include "host/plugin_state.h"
 #include "platform/platform.h"
 #include "store/clock.h"
-#include "store/player_files.h"
 #include "store/random.h"
 #include "store/store.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 

@@ -9,10 +9,11 @@
 
 #include "platform/platform.h"
 #include "store/ini_file.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 namespace {

@@ -1,6 +1,7 @@
 #include "sect/sect_activities.h"
 
 #include "sect/sect_fixture.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "sect/sect_fixture.h"
 #include "sect/sect_membership.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "platform/platform.h"
 #include "sect/sect_creation.h"
-#include "sect/sect_files.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "store/value_rules.h"
 #include "support/store_fixture.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
 
 namespace yx::test {
 

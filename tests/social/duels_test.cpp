@@ -6,6 +6,7 @@
 
 #include "social/social_fixture.h"
 #include "store/random.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "social/backpack.h"
 #include "social/social_fixture.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "social/social_fixture.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "store/clock.h"
-#include "store/player_files.h"
 #include "support/store_fixture.h"
+#include "world/registry_files.h"
 
 namespace yx::test {
 

@@ -6,9 +6,10 @@
 #include <map>
 #include <string>
 
-#include "social/backpack.h"
 #include "social/social_fixture.h"
 #include "store/random.h"
+#include "world/backpack.h"
+#include "world/player_files.h"
 
 namespace yx {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "store/clock.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 

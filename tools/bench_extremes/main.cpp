@@ -27,10 +27,12 @@
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
 #include "platform/platform.h"
-#include "sect/sect_files.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/fake_host.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/sect_files.h"
+#include "world/settings_files.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "bench_support/bench_support.h"
 #include "cultivation/one_key_breakthrough.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
 
 namespace {
 

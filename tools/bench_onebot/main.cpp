@@ -27,8 +27,9 @@
 #include "host/plugin_state.h"
 #include "onebot/service.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "support/fake_host.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace {
 

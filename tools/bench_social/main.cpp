@@ -16,8 +16,9 @@
 #include "ladder/realm_ladder.h"
 #include "platform/platform.h"
 #include "routing/router.h"
-#include "store/player_files.h"
 #include "store/store.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace {
 

@@ -36,8 +36,10 @@
 #include "lifecycle/data_folder_setup.h"
 #include "platform/platform.h"
 #include "routing/router.h"
-#include "store/player_files.h"
 #include "store/store.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
+#include "world/settings_files.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "console/folder_in_use.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "world/settings_files.h"
 
 namespace yx::test {
 namespace {
@@ -88,7 +88,7 @@ class AdminExeTest : public ::testing::Test {
     store_.SetClock(std::make_shared<ManualClock>(kMorning));
     {
       Store settings = store_.Open();
-      settings.Write(files::kDeployment, kBackupRootSection, kBackupRootKey,
+      settings.Write(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey,
                      temp_.PathOf("修仙备份"));
       EXPECT_TRUE(settings.Commit().ok);
     }

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
 
 namespace yx::test {
 namespace {

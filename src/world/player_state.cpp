@@ -1,12 +1,12 @@
-#include "cultivation/player_state.h"
+#include "world/player_state.h"
 
 #include <algorithm>
 
 #include "ladder/realm_ladder.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
 
-namespace yx::cultivation {
+namespace yx {
 namespace {
 
 constexpr std::string_view kChosenKey = "已选择";
@@ -69,4 +69,4 @@ bool InSeclusion(Store& store, const std::string& player) {
   return IsTrue(store.Read(files::kSeclusion, files::kSeclusionSection, player));
 }
 
-}  // namespace yx::cultivation
+}  // namespace yx

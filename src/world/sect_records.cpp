@@ -1,11 +1,11 @@
-#include "sect/sect_records.h"
+#include "world/sect_records.h"
 
 #include <algorithm>
 #include <array>
 
-#include "sect/sect_files.h"
 #include "store/file_memo.h"
 #include "store/value_rules.h"
+#include "world/sect_files.h"
 
 namespace yx {
 

@@ -1,12 +1,13 @@
 // PlayerIds given to senders on first contact (player_registry.h).
-#include "store/player_registry.h"
+#include "world/player_registry.h"
 
 #include <algorithm>
 
 #include "store/file_memo.h"
 #include "store/ini_rules.h"
-#include "store/player_files.h"
 #include "store/value_rules.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 

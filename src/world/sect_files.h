@@ -6,6 +6,8 @@
 
 namespace yx::files {
 
+inline constexpr std::string_view kSectFolder = "修仙宗门";
+
 // [是否有宗门] PlayerId = "真" while a member; [玩家宗门] PlayerId = SectId.
 inline constexpr std::string_view kPlayerSect = "修仙宗门/玩家宗门.ini";
 inline constexpr std::string_view kHasSectSection = "是否有宗门";

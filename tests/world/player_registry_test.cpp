@@ -1,12 +1,13 @@
-#include "store/player_registry.h"
+#include "world/player_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "support/temp_dir.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx {
 namespace {

@@ -1,4 +1,4 @@
-// The player-core entries the cultivation commands share: path choice, realm, balances and the
+// The player-core entries every command family shares: path choice, realm, balances and the
 // seclusion flag, each read and written in one place. All take the player's PlayerId.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 #include "store/store.h"
 
-namespace yx::cultivation {
+namespace yx {
 
 bool PathChosen(Store& store, const std::string& player);     // 突破选择 已选择 is "真"
 std::string PathOf(Store& store, const std::string& player);  // 突破选择 修炼方向
@@ -33,4 +33,4 @@ void SetStones(Store& store, const std::string& player, double stones);
 
 bool InSeclusion(Store& store, const std::string& player);  // 闭关 is "真"
 
-}  // namespace yx::cultivation
+}  // namespace yx
