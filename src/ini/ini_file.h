@@ -45,7 +45,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/tagged_index.h"
+#include "ini/tagged_index.h"
 
 namespace yx {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "store/gbk_bytes.h"
-#include "store/ini_file.h"
-#include "store/ini_lines.h"
+#include "ini/gbk_bytes.h"
+#include "ini/ini_file.h"
+#include "ini/ini_lines.h"
 
 namespace yx {
 

@@ -13,12 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ini/ini_file.h"
+#include "ini/tagged_index.h"
 #include "platform/platform.h"
 #include "store/clock.h"
-#include "store/ini_file.h"
 #include "store/journal.h"
 #include "store/store.h"
-#include "store/tagged_index.h"
 #include "store/text_memo.h"
 
 namespace yx {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ini/ini_file.h"
 #include "platform/platform.h"
-#include "store/ini_file.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 
