@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "ini/gbk_bytes.h"
+#include "ini/ini_file.h"
+#include "ini/ini_rules.h"
 #include "platform/platform.h"
-#include "store/gbk_bytes.h"
-#include "store/ini_file.h"
-#include "store/ini_rules.h"
 
 namespace {
 

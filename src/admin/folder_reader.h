@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/ini_file.h"
+#include "ini/ini_file.h"
 #include "store/journal.h"
 
 namespace yx::admin {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "console/folder_copy.h"
+#include "ini/ini_file.h"
+#include "ini/ini_rules.h"
 #include "platform/platform.h"
-#include "store/ini_file.h"
-#include "store/ini_rules.h"
 
 namespace yx::admin {
 namespace {

@@ -7,7 +7,6 @@
 #include "cultivation/sect_gender_tail.h"
 #include "store/value_rules.h"
 #include "world/cooldowns.h"
-#include "world/player_files.h"
 #include "world/player_registry.h"
 #include "world/player_state.h"
 #include "world/settings_files.h"
@@ -75,7 +74,7 @@ std::string Practice(Store& store, const std::string& player, const std::string&
   SetPoints(store, player, static_cast<double>(PointsOf(store, player)) + gain);
   StampCooldown(store, player, Cooldown::kPractice, now);
 
-  const std::string points = store.Read(files::kCultivation, files::kCultivationSection, player);
+  const std::string points = PointsEntry(store, player);
   return kCardHead + player + kPracticeGain + std::to_string(gain) + kPracticeRealm +
          RealmText(store, player) + kPracticePoints + points + SectGenderTail(store, player);
 }
@@ -89,7 +88,7 @@ std::string Mine(Store& store, const std::string& player, const std::string& mas
   SetStones(store, player, static_cast<double>(StonesOf(store, player)) + gain);
   StampCooldown(store, player, Cooldown::kMining, now);
 
-  const std::string stones = store.Read(files::kStones, files::kStonesSection, player);
+  const std::string stones = StonesEntry(store, player);
   return kCardHead + player + kMiningGain + std::to_string(gain) + kMiningStones + stones +
          SectGenderTail(store, player);
 }

@@ -1,7 +1,6 @@
 #include "cultivation/profile.h"
 
 #include "cultivation/sect_gender_tail.h"
-#include "world/player_files.h"
 #include "world/player_state.h"
 
 namespace yx {
@@ -15,10 +14,9 @@ constexpr char kNoSuchPlayer[] =
     "────────────\r\n┃玩家不存在\r\n┃请输入正确的玩家ID\r\n┃例如：查询ID 1\r\n────────────";
 
 std::string Card(Store& store, const std::string& shown) {
-  return kCardHead + shown + kPointsLine +
-         store.Read(files::kCultivation, files::kCultivationSection, shown) + kStonesLine +
-         store.Read(files::kStones, files::kStonesSection, shown) + kRealmLine +
-         RealmText(store, shown) + SectGenderTail(store, shown);
+  return kCardHead + shown + kPointsLine + PointsEntry(store, shown) + kStonesLine +
+         StonesEntry(store, shown) + kRealmLine + RealmText(store, shown) +
+         SectGenderTail(store, shown);
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ std::string ShowProfile(Store& store, const std::string& player, const std::stri
 
 std::string LookupPlayer(Store& store, const std::string&, const std::string& argument,
                          const std::string&) {
-  if (store.Read(files::kCultivation, files::kCultivationSection, argument).empty()) {
+  if (!IsKnownPlayer(store, argument)) {
     return kNoSuchPlayer;
   }
   return Card(store, argument);

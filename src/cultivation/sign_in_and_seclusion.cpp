@@ -69,7 +69,7 @@ std::string AskSeclusion(Store& store, const std::string& player, const std::str
 
 std::string StartSeclusion(Store& store, const std::string& player, const std::string&) {
   if (InSeclusion(store, player)) return kAlreadyInSeclusion;
-  store.Write(files::kSeclusion, files::kSeclusionSection, player, kTrue);
+  SetSeclusion(store, player, true);
   store.Write(files::kSeclusionTime, player, files::kSeclusionTimeKey, store.UnixTimeText());
   return kSeclusionStarted;
 }
@@ -84,7 +84,7 @@ std::string AskEndSeclusion(Store& store, const std::string& player, const std::
 
 std::string EndSeclusion(Store& store, const std::string& player, const std::string&) {
   if (!InSeclusion(store, player)) return kNotInSeclusion;
-  store.Write(files::kSeclusion, files::kSeclusionSection, player, kFalse);
+  SetSeclusion(store, player, false);
   const int64_t hours = SeclusionHours(store, player);
   const int64_t gain = SeclusionGain(hours);
   SetPoints(store, player,

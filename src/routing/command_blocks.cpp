@@ -10,7 +10,6 @@
 #include "sect/sect_creation.h"
 #include "social/master_grants.h"
 #include "store/value_rules.h"
-#include "world/player_files.h"
 #include "world/player_registry.h"
 #include "world/player_state.h"
 #include "world/registry_files.h"

@@ -1,7 +1,7 @@
 #include "routing/compensation.h"
 
 #include "world/compensation_files.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 
 namespace yx {
 
@@ -34,8 +34,8 @@ constexpr std::string_view kClaimSuccessTail =
 bool GrantCompensation(Store& store, const std::string& p) {
   if (store.Read(files::kCompensation, files::kCompensationSection, p) == files::kClaimed)
     return false;
-  store.AddNumber(files::kCultivation, files::kCultivationSection, p, kCultivationGift);
-  store.AddNumber(files::kStones, files::kStonesSection, p, kStonesGift);
+  AddPoints(store, p, kCultivationGift);
+  AddStones(store, p, kStonesGift);
   store.Write(files::kCompensation, files::kCompensationSection, p, files::kClaimed);
   return true;
 }

@@ -7,8 +7,8 @@
 #include "sect/sect_replies.h"
 #include "store/value_rules.h"
 #include "world/cooldowns.h"
-#include "world/player_files.h"
 #include "world/player_registry.h"
+#include "world/player_state.h"
 #include "world/sect_files.h"
 #include "world/sect_records.h"
 
@@ -42,9 +42,8 @@ int64_t RewardFor(const std::array<int64_t, kTopSectLevel>& table, int32_t level
 
 // The same amount goes to the player's cultivation points and to his spirit stones.
 void PayActivity(Store& store, std::string_view player, int64_t reward) {
-  store.AddNumber(files::kCultivation, files::kCultivationSection, player,
-                  static_cast<double>(reward));
-  store.AddNumber(files::kStones, files::kStonesSection, player, static_cast<double>(reward));
+  AddPoints(store, player, static_cast<double>(reward));
+  AddStones(store, player, static_cast<double>(reward));
 }
 
 // Every sign-in and cave practice raises the sect's experience and the member's contribution.
@@ -96,7 +95,7 @@ std::string SectSignIn(Store& store, const std::string& player, const std::strin
 std::string SectCavePractice(Store& store, const std::string& player,
                              const std::string& /*master*/) {
   if (!IsSectMember(store, player)) return std::string(kNotInSect);
-  if (IsTrue(store.Read(files::kSeclusion, files::kSeclusionSection, player))) {
+  if (InSeclusion(store, player)) {
     return std::string(kInSeclusion);
   }
   const int64_t now = store.UnixTime();
@@ -139,13 +138,13 @@ std::string DonateToSect(Store& store, const std::string& player, const std::str
   if (!IsPlainDigits(argument) || argument.back() != '0') {
     return std::string(kNotMultipleOfTen);
   }
-  if (ExceedsBalance(argument, store.ReadInt64(files::kStones, files::kStonesSection, player))) {
+  if (ExceedsBalance(argument, StonesOf(store, player))) {
     return std::string(kTooFewStones);
   }
   // Not above a 64-bit balance, so the amount fits.
   const int64_t amount = ParseInt64(argument);
   const std::string sect = SectOf(store, player);
-  store.AddNumber(files::kStones, files::kStonesSection, player, -static_cast<double>(amount));
+  AddStones(store, player, -static_cast<double>(amount));
   store.AddNumber(files::kSectInfo, sect, files::kSectExpKey,
                   static_cast<double>(amount / kStonesPerExp));
   store.AddNumber(files::kSectContribution, sect, player, static_cast<double>(amount));

@@ -7,7 +7,7 @@
 
 #include "store/value_rules.h"
 #include "world/cooldowns.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 #include "world/sect_files.h"
 #include "world/sect_records.h"
 
@@ -35,7 +35,7 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
   if (IsTrue(store.Read(files::kSectApplication, files::kApplyingSection, player))) {
     return std::string(kApplicationPending);
   }
-  if (store.ReadInt64(files::kStones, files::kStonesSection, player) < kFoundingCost) {
+  if (StonesOf(store, player) < kFoundingCost) {
     return std::string(kTooFewStones);
   }
 
@@ -59,7 +59,7 @@ std::string CreateSect(Store& store, const std::string& player, const std::strin
   store.Write(files::kPlayerSect, files::kHasSectSection, player, kTrue);
   store.Write(files::kSectInfo, files::kSectCountSection, files::kSectCountKey, sect);
   store.Write(files::kSectApplicants, sect, files::kRequestListKey, "|");
-  store.AddNumber(files::kStones, files::kStonesSection, player, -kFoundingCost);
+  AddStones(store, player, -kFoundingCost);
   SetCooldownStamp(store, Cooldown::kSectCave, player, "0");
   const std::string members = store.Read(files::kSectMembers, sect, files::kMemberListKey);
   store.Write(files::kSectMembers, sect, files::kMemberListKey, members + "|" + player + "|");

@@ -4,7 +4,7 @@
 
 #include "sect/sect_replies.h"
 #include "store/value_rules.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 #include "world/sect_files.h"
 #include "world/sect_records.h"
 
@@ -134,8 +134,7 @@ std::string ListSectApplicants(Store& store, const std::string& player,
 
   std::string reply(kApplicantsHeader);
   for (const std::string& applicant : pipe_list::Items(list)) {
-    reply += "\r\n●ID：" + applicant + "\r\n┃修为：" +
-             store.Read(files::kCultivation, files::kCultivationSection, applicant) +
+    reply += "\r\n●ID：" + applicant + "\r\n┃修为：" + PointsEntry(store, applicant) +
              "\r\n─────────────";
   }
   return reply + std::string(kApplicantsFooter);

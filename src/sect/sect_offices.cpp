@@ -6,7 +6,7 @@
 
 #include "sect/sect_replies.h"
 #include "store/value_rules.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 #include "world/sect_files.h"
 #include "world/sect_records.h"
 
@@ -188,9 +188,7 @@ std::string ListSectMembers(Store& store, const std::string& player,
   std::string reply(kMemberListHeader);
   for (size_t i = 0; i < shown; ++i) {
     reply += "\r\nID：" + members[i] + "\r\n┃宗门职位：" + OfficeOf(store, sect, members[i]) +
-             "\r\n┃修为：" +
-             store.Read(files::kCultivation, files::kCultivationSection, members[i]) +
-             "\r\n────────────";
+             "\r\n┃修为：" + PointsEntry(store, members[i]) + "\r\n────────────";
   }
   return reply;
 }

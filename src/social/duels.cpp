@@ -5,7 +5,6 @@
 
 #include "store/value_rules.h"
 #include "world/cooldowns.h"
-#include "world/player_files.h"
 #include "world/player_state.h"
 
 namespace yx {
@@ -52,7 +51,7 @@ int32_t DuelChance(int64_t challenger, int64_t opponent) {
 
 std::string CheckDuel(Store& store, const std::string& player, const std::string& opponent,
                       const std::string& /*master*/) {
-  if (store.Read(files::kCultivation, files::kCultivationSection, opponent).empty()) {
+  if (!IsKnownPlayer(store, opponent)) {
     return "─────────\r\n┃没有这个修仙ID\r\n┃例如：切磋 XXX\r\n─────────";
   }
   if (opponent == player) return "─────────\r\n┃不能切磋自己\r\n─────────";
@@ -89,10 +88,9 @@ std::string ResolveDuel(Store& store, const std::string& player, const std::stri
   const bool won = random.InRange(1, 100) <= chance;
   // The winner's gain and the loser's loss are two separate draws, gain first.
   const int32_t gain = random.InRange(kAmountLow, kAmountHigh);
-  store.AddNumber(files::kCultivation, files::kCultivationSection, won ? player : opponent, gain);
+  AddPoints(store, won ? player : opponent, gain);
   const int32_t loss = random.InRange(kAmountLow, kAmountHigh);
-  store.AddNumber(files::kCultivation, files::kCultivationSection, won ? opponent : player,
-                  -static_cast<double>(loss));
+  AddPoints(store, won ? opponent : player, -static_cast<double>(loss));
 
   std::string reply = "──────────────\r\n┃你的ID：" + player + "\r\n┃对方ID：" + opponent;
   if (won) {

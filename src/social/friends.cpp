@@ -8,7 +8,7 @@
 #include "store/value_rules.h"
 #include "world/friend_files.h"
 #include "world/friend_records.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 
 namespace yx {
 namespace {
@@ -47,9 +47,7 @@ void CloseApplication(Store& store, const std::string& player, const std::string
                         applicant);
 }
 
-bool PlayerExists(Store& store, const std::string& player) {
-  return !store.Read(files::kCultivation, files::kCultivationSection, player).empty();
-}
+bool PlayerExists(Store& store, const std::string& player) { return IsKnownPlayer(store, player); }
 
 }  // namespace
 

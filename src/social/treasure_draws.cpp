@@ -6,7 +6,7 @@
 
 #include "store/value_rules.h"
 #include "world/backpack.h"
-#include "world/player_files.h"
+#include "world/player_state.h"
 #include "world/treasure_files.h"
 
 namespace yx {
@@ -111,15 +111,14 @@ std::string DrawTreasure(Store& store, const std::string& player, const std::str
                          int32_t count) {
   if (count < 1) count = 1;
 
-  const int64_t stones = store.ReadInt64(files::kStones, files::kStonesSection, player);
+  const int64_t stones = StonesOf(store, player);
   if (stones < kTreasurePrice) return std::string(kTooFewStones);
 
   // The fresh pool is created only once the price can be paid, so that a refusal writes
   // nothing; the next paid command creates it at the same 300.
   if (!store.FileExists(files::kPrizePool))
     store.Write(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey, kFreshPool);
-  store.WriteNumber(files::kStones, files::kStonesSection, player,
-                    static_cast<double>(stones) - static_cast<double>(kTreasurePrice));
+  SetStones(store, player, static_cast<double>(stones) - static_cast<double>(kTreasurePrice));
   store.WriteNumber(files::kPrizePool, files::kPrizePoolSection, files::kPrizePoolKey,
                     static_cast<double>(PoolCoins(store)) + kPoolFeed);
 
@@ -131,8 +130,7 @@ std::string DrawTreasure(Store& store, const std::string& player, const std::str
   AddToBackpack(store, player, backpack::kCrystalBall, tallies.crystalBalls);
   AddToBackpack(store, player, backpack::kRabbit, tallies.rabbits);
   AddToBackpack(store, player, backpack::kLuckyCoin, tallies.luckyCoins);
-  store.AddNumber(files::kCultivation, files::kCultivationSection, player,
-                  static_cast<double>(tallies.cultivation));
+  AddPoints(store, player, static_cast<double>(tallies.cultivation));
 
   std::string reply(kHeader);
   AppendPrize(reply, "\r\n┃获得『一束鲜花』*", tallies.bouquets);

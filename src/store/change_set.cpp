@@ -1,5 +1,5 @@
 // A transaction's changes to one file, one per key (ChangeSet in ini_store_state.h).
-#include "store/gbk_bytes.h"
+#include "ini/gbk_bytes.h"
 #include "store/ini_store_state.h"
 
 namespace yx {

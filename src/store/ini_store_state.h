@@ -13,12 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ini/ini_file.h"
+#include "ini/tagged_index.h"
 #include "platform/platform.h"
 #include "store/clock.h"
-#include "store/ini_file.h"
 #include "store/journal.h"
 #include "store/store.h"
-#include "store/tagged_index.h"
 #include "store/text_memo.h"
 
 namespace yx {
@@ -191,6 +191,18 @@ struct IniStore::Impl {
   // Does every record's writes again, so that each file holds them all.
   bool Redo(const std::vector<JournalRecord>& records);
   std::optional<std::vector<JournalRecord>> ReadRecords();
+  // The steps of Save. One file of the transaction, planned; the temporary of one written whole.
+  struct PlannedFile;
+  // Plans every file the transaction changes; a failure names the file that keeps the command
+  // from being saved (unreadable, too large, in a missing folder).
+  CommitResult PlanFiles(Store::Pending& pending, std::vector<PlannedFile>& planned);
+  // The file a test's write fault refuses, if any.
+  CommitResult InjectedFault(const std::vector<PlannedFile>& planned);
+  // The new bytes of each file written whole go to a synced temporary before the record that
+  // names it, so that the record always has them; on failure none is left behind.
+  CommitResult WriteTemporaries(std::vector<PlannedFile>& planned);
+  static void DiscardTemporaries(const std::vector<PlannedFile>& planned);
+  std::string RecordOf(const std::vector<PlannedFile>& planned) const;
   // Writes the planned changes of one file and applies them to its cached form, which takes
   // them even when the write fails (the journal holds them); the file is then lagging.
   void WriteFile(const std::string& name, CachedFile& entry, IniPlan plan, PendingFile& open,

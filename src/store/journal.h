@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/ini_file.h"
+#include "ini/ini_file.h"
 
 namespace yx {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "ini/gbk_bytes.h"
+#include "ini/ini_rules.h"
 #include "platform/platform.h"
-#include "store/gbk_bytes.h"
-#include "store/ini_rules.h"
 #include "store/ini_store_state.h"
 #include "store/text_memo.h"
 #include "store/value_rules.h"

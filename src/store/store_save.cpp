@@ -42,7 +42,18 @@ void IniStore::Impl::Log(const std::string& line) {
   if (sink) sink(line);
 }
 
-CommitResult IniStore::Impl::Save(Store::Pending& pending) {
+struct IniStore::Impl::PlannedFile {
+  const std::string* name;
+  CachedFile* entry;
+  IniPlan plan;
+  PendingFile* open;
+  std::string temporary;  // the new bytes of a file written whole
+  const std::string& whole() const {
+    return open->rewritten ? open->rewritten->bytes() : plan.bytes;
+  }
+};
+
+CommitResult IniStore::Impl::PlanFiles(Store::Pending& pending, std::vector<PlannedFile>& planned) {
   // A file that exists but could not be read blocks the whole command: saving the rest would
   // report as done a change that never reached that file.
   if (pending.changeRequested) {
@@ -50,18 +61,6 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       if (pending.files[name].cached == nullptr) return CommitResult{false, name};
     }
   }
-
-  struct Planned {
-    const std::string* name;
-    CachedFile* entry;
-    IniPlan plan;
-    PendingFile* open;
-    std::string temporary;  // the new bytes of a file written whole
-    const std::string& whole() const {
-      return open->rewritten ? open->rewritten->bytes() : plan.bytes;
-    }
-  };
-  std::vector<Planned> planned;
   for (const std::string& name : pending.order) {
     PendingFile& open = pending.files[name];
     if (open.cached == nullptr) continue;
@@ -88,31 +87,34 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
     if (!entry.exists && !platform::DirectoryExists(ParentOf(PathOf(name)))) {
       return CommitResult{false, name};
     }
-    planned.push_back(Planned{&name, &entry, std::move(plan), &open, {}});
+    planned.push_back(PlannedFile{&name, &entry, std::move(plan), &open, {}});
   }
-  if (planned.empty()) return {};
+  return {};
+}
 
+CommitResult IniStore::Impl::InjectedFault(const std::vector<PlannedFile>& planned) {
   std::function<bool(const std::string&)> fault;
   {
     std::lock_guard<std::mutex> guard(hooksMutex);
     fault = writeFault;
   }
   if (fault) {
-    for (const Planned& p : planned) {
+    for (const PlannedFile& p : planned) {
       if (!fault(*p.name)) return CommitResult{false, *p.name};
     }
   }
-  if (!recovered) return CommitResult{false, kJournalName};
+  return {};
+}
 
-  auto discardTemporaries = [&planned] {
-    for (const Planned& p : planned) {
-      if (!p.temporary.empty()) platform::DiscardTemporary(p.temporary);
-    }
-  };
-  // The new bytes of each file written whole go to a synced temporary before the record that
-  // names it, so that the record always has them.
+void IniStore::Impl::DiscardTemporaries(const std::vector<PlannedFile>& planned) {
+  for (const PlannedFile& p : planned) {
+    if (!p.temporary.empty()) platform::DiscardTemporary(p.temporary);
+  }
+}
+
+CommitResult IniStore::Impl::WriteTemporaries(std::vector<PlannedFile>& planned) {
   std::set<std::string> folders;
-  for (Planned& p : planned) {
+  for (PlannedFile& p : planned) {
     if (!p.plan.rewrite) continue;
     if (p.plan.compaction) Step("compact", *p.name);
     std::optional<std::string> temporary;
@@ -120,16 +122,19 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       temporary = platform::WriteTemporary(PathOf(*p.name), p.whole());
     }
     if (!temporary) {
-      discardTemporaries();
+      DiscardTemporaries(planned);
       return CommitResult{false, *p.name};
     }
     p.temporary = std::move(*temporary);
     folders.insert(ParentOf(PathOf(*p.name)));
   }
   for (const std::string& parent : folders) platform::SyncFolderOf(parent + "/");
+  return {};
+}
 
+std::string IniStore::Impl::RecordOf(const std::vector<PlannedFile>& planned) const {
   JournalRecordWriter record;
-  for (const Planned& p : planned) {
+  for (const PlannedFile& p : planned) {
     if (p.plan.rewrite) {
       record.AddWhole(*p.name, p.temporary.substr(folder.size()));
     } else {
@@ -137,16 +142,27 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr);
     }
   }
+  return record.Finish();
+}
+
+CommitResult IniStore::Impl::Save(Store::Pending& pending) {
+  std::vector<PlannedFile> planned;
+  if (CommitResult blocked = PlanFiles(pending, planned); !blocked.ok) return blocked;
+  if (planned.empty()) return {};
+  if (CommitResult refused = InjectedFault(planned); !refused.ok) return refused;
+  if (!recovered) return CommitResult{false, kJournalName};
+  if (CommitResult unwritten = WriteTemporaries(planned); !unwritten.ok) return unwritten;
+
   const bool inOrder = writtenEnd == journalEnd;
-  if (!Append(record.Finish())) {
-    discardTemporaries();
+  if (!Append(RecordOf(planned))) {
+    DiscardTemporaries(planned);
     return CommitResult{false, kJournalName};
   }
   Step("synced", kJournalName);
 
   // The command is saved: from here on nothing it changed can be lost or refused.
   bool allWritten = true;
-  for (Planned& p : planned) {
+  for (PlannedFile& p : planned) {
     WriteFile(*p.name, *p.entry, std::move(p.plan), *p.open, p.temporary);
     allWritten = allWritten && !p.entry->lagging;
   }

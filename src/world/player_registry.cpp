@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "ini/ini_rules.h"
 #include "store/file_memo.h"
-#include "store/ini_rules.h"
 #include "store/value_rules.h"
 #include "world/player_files.h"
 #include "world/registry_files.h"

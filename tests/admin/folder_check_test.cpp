@@ -139,6 +139,10 @@ const Planted kPlanted[] = {
      " [部署] 备份目录：无法建立备份文件夹 <DIR>/玩家灵石.ini/备份（<DIR>/玩家灵石.ini "
      "是一个文件），"
      "自动备份会失败：改成一个能建立的文件夹"},
+    {"DuelTimeNotANumber", "切磋CD.ini", Gbk("[切磋时间]\r\n2=昨天\r\n"),
+     " [切磋时间] 2：应为整数，现在是“昨天”：只写数字（可带负号）"},
+    {"ChallengedTimeNotANumber", "切磋CD.ini", Gbk("[被切磋时间]\r\n3=1700000000秒\r\n"),
+     " [被切磋时间] 3：应为整数，现在是“1700000000秒”：只写数字（可带负号）"},
     {"PlayerFileMissing", "修仙ID.ini", std::nullopt,
      "：文件不存在，而其他文件里还有玩家的条目（玩家ID 用到 4）；所有玩家会被当作新人重新编号，"
      "拿到别人的玩家ID：停用插件，从备份恢复（yunxiu-admin restore）或找回这个文件"},

@@ -108,33 +108,33 @@ TEST_F(BreakthroughTest, FirstStepAlwaysSucceedsAndSpendsNothing) {
   }
 }
 
+// The forced roll against the step's rate: at the rate it succeeds and spends nothing, one above
+// it fails and costs the penalty. 大乘巅峰 (40) attempts 渡劫期1重 at 60 with penalty 100; an
+// unlimited layer succeeds at 60 and costs 300.
 TEST_F(BreakthroughTest, ForcedRollDecidesAgainstTheStepRate) {
-  // 大乘巅峰 (40) attempts 渡劫期1重: rate 60, penalty 100.
-  SetPlayer("1", "正常练气", "40", "165000");
-  ForceRoll(60);
-  EXPECT_EQ(Attempt(), Succeeded("渡劫期1重"));
-  EXPECT_EQ(Realm("1"), "41");
-  EXPECT_EQ(Cultivation("1"), "165000");
-
-  SetPlayer("1", "正常练气", "40", "165000");
-  ForceRoll(61);
-  EXPECT_EQ(Attempt(), Failed("100", "大乘巅峰"));
-  EXPECT_EQ(Realm("1"), "40");
-  EXPECT_EQ(Cultivation("1"), "164900");
-}
-
-TEST_F(BreakthroughTest, UnlimitedLayerSucceedsWithSixtyPercent) {
-  SetPlayer("1", "无限练气", "1000", "3000");
-  ForceRoll(60);
-  EXPECT_EQ(Attempt(), UnlimitedSucceeded("1"));
-  EXPECT_EQ(Realm("1"), "1001");
-  EXPECT_EQ(Cultivation("1"), "3000");
-
-  SetPlayer("1", "无限练气", "1000", "3000");
-  ForceRoll(61);
-  EXPECT_EQ(Attempt(), UnlimitedFailed("0"));
-  EXPECT_EQ(Realm("1"), "1000");
-  EXPECT_EQ(Cultivation("1"), "2700");
+  struct Case {
+    const char* path;
+    const char* realm;
+    const char* points;
+    int32_t roll;
+    std::string reply;
+    const char* realmAfter;
+    const char* pointsAfter;
+  };
+  const Case cases[] = {
+      {"正常练气", "40", "165000", 60, Succeeded("渡劫期1重"), "41", "165000"},
+      {"正常练气", "40", "165000", 61, Failed("100", "大乘巅峰"), "40", "164900"},
+      {"无限练气", "1000", "3000", 60, UnlimitedSucceeded("1"), "1001", "3000"},
+      {"无限练气", "1000", "3000", 61, UnlimitedFailed("0"), "1000", "2700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " roll " + std::to_string(c.roll));
+    SetPlayer("1", c.path, c.realm, c.points);
+    ForceRoll(c.roll);
+    EXPECT_EQ(Attempt(), c.reply);
+    EXPECT_EQ(Realm("1"), c.realmAfter);
+    EXPECT_EQ(Cultivation("1"), c.pointsAfter);
+  }
 }
 
 TEST_F(BreakthroughTest, RefusalsRollNothingAndWriteNothing) {

@@ -121,13 +121,11 @@ TEST_F(PracticeAndMiningTest, EqualBoundsGiveThatRewardAndTheCardsOfANewPlayer) 
 }
 
 TEST_F(PracticeAndMiningTest, RewardIsDrawnFromTheTimeSeededGenerator) {
-  const auto expected = [&](uint32_t seed) {
-    Random random;
-    random.Seed(seed);
-    return random.InRange(2500, 5000);
-  };
-  const int practiced = expected(PracticeSeed(Now(), "1"));
-  const int mined = expected(MiningSeed(Now(), "1"));
+  // The generator seeded from the moment (1728273600) and the PlayerId, a seed per command,
+  // draws these two from 2500 .. 5000; pinned, so that a change of seed or generator shows.
+  ASSERT_EQ(Now(), 1728273600);
+  const int practiced = 2912;
+  const int mined = 3405;
   EXPECT_EQ(
       Run([](Store& s) { return Practice(s, "1", ""); }),
       PracticeCard("1", practiced, "无", std::to_string(practiced), Tail(kNoSectLines, "未设置")));

@@ -97,8 +97,29 @@ TEST(ReadIncomingFrame, ReadsAnAnswersOutcome) {
   EXPECT_FALSE(answer->ok);
   EXPECT_EQ(answer->retcode, 1404);
   EXPECT_EQ(answer->wording, "no group");
-  const IncomingFrame ok = ReadIncomingFrame(R"({"status":"ok","retcode":0,"echo":"yx-1"})");
-  EXPECT_TRUE(std::get<ApiAnswer>(ok).ok);
+}
+
+// An answer succeeded only when both its status and its retcode say so.
+TEST(ReadIncomingFrame, AnAnswerIsOkOnlyWithAnOkStatusAndRetcodeZero) {
+  struct Row {
+    const char* frame;
+    bool ok;
+    int64_t retcode;
+  };
+  const Row rows[] = {
+      {R"({"status":"ok","retcode":0,"echo":"yx-1"})", true, 0},
+      {R"({"status":"async","retcode":0,"echo":"yx-1"})", true, 0},
+      {R"({"status":"ok","retcode":100,"echo":"yx-1"})", false, 100},
+      {R"({"status":"failed","retcode":0,"echo":"yx-1"})", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.frame);
+    const IncomingFrame frame = ReadIncomingFrame(row.frame);
+    const auto* answer = std::get_if<ApiAnswer>(&frame);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->ok, row.ok);
+    EXPECT_EQ(answer->retcode, row.retcode);
+  }
 }
 
 TEST(ReadIncomingFrame, BoundsTheHeartbeatInterval) {

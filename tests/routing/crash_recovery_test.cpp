@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "cultivation/practice_and_mining.h"
+#include "ini/ini_file.h"
 #include "routing/sect_folder_seed.h"
 #include "sect/sect_creation.h"
 #include "sect/sect_membership.h"
 #include "social/treasure_draws.h"
 #include "store/clock.h"
-#include "store/ini_file.h"
 #include "store/journal.h"
 #include "store/random.h"
 #include "store/store.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "ini/ini_file.h"
 #include "platform/platform.h"
-#include "store/ini_file.h"
 #include "store/store.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"

@@ -158,5 +158,43 @@ TEST_F(FriendsTest, ListShowsEachFriendWithIntimacy) {
             "\r\n┃修仙ID：7\r\n┃亲密度：12\r\n────────────");
 }
 
+// Long lists stop at a fixed length: 50 friends, 100 applicants; one more stays unlisted.
+struct ListCapRow {
+  const char* name;
+  std::string_view file, section, key;  // where the list lives ("" section: the player's own)
+  int listed;
+  std::string_view head;
+  std::string_view itemTail;  // what follows each PlayerId
+  std::string (*list)(Store&, const std::string&, const std::string&);
+};
+void PrintTo(const ListCapRow& row, std::ostream* out) { *out << row.name; }
+
+class ListCapTest : public FriendsTest, public ::testing::WithParamInterface<ListCapRow> {};
+
+TEST_P(ListCapTest, ShowsTheFirstEntriesOnly) {
+  const ListCapRow& row = GetParam();
+  std::string stored = "|";
+  std::string expected(row.head);
+  for (int id = 1; id <= row.listed + 1; ++id) {
+    stored += std::to_string(100 + id) + "|";
+    if (id <= row.listed) {
+      expected += "\r\n┃修仙ID：" + std::to_string(100 + id) + std::string(row.itemTail);
+    }
+  }
+  Set(row.file, row.section.empty() ? "1" : row.section, row.section.empty() ? row.key : "1",
+      stored);
+  EXPECT_EQ(Run([&](Store& s) { return row.list(s, "1", ""); }), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caps, ListCapTest,
+    ::testing::Values(ListCapRow{"Friends", kFriends, "", "我的好友", 50,
+                                 "━━━━━━━━━━━━\r\n┃修仙好友列表\r\n━━━━━━━━━━━━",
+                                 "\r\n┃亲密度：0\r\n────────────", &ListFriends},
+                      ListCapRow{"Applicants", kApplications, "申请列表", "", 100,
+                                 "━━━━━━━━━━━━\r\n┃好友申请列表\r\n━━━━━━━━━━━━",
+                                 "\r\n────────────", &ListFriendApplications}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace yx

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ini/ini_file.h"
 #include "platform/platform.h"
-#include "store/ini_file.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 
@@ -78,12 +78,16 @@ TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
     const char* name;
     std::string bytes;
   };
-  std::string flipped = both;
-  flipped[one.size() + 14] ^= 0x01;  // inside the second record's payload
+  std::string flippedCount = both;
+  flippedCount[one.size() + 14] ^= 0x01;  // the second record's file count
+  // A byte of the second record's tail: the record still parses, only its checksum tells.
+  std::string flippedTail = both;
+  flippedTail[both.rfind("k=\r\n")] ^= 0x01;
   const Damage damages[] = {
       {"cut inside the second record", both.substr(0, both.size() - 3)},
       {"cut inside the second record's header", both.substr(0, one.size() + 5)},
-      {"a flipped byte", flipped},
+      {"a flipped byte in the file count", flippedCount},
+      {"a flipped byte in the tail's bytes", flippedTail},
       {"garbage after the first", one + "garbage that is no record at all"},
       {"zeros after the first", one + std::string(64, '\0')},
   };

@@ -1,5 +1,5 @@
 // GBK byte scanning: blanks, character boundaries, ASCII case folding and hashing of names.
-#include "store/gbk_bytes.h"
+#include "ini/gbk_bytes.h"
 
 namespace yx::gbk {
 

@@ -1,7 +1,7 @@
 // Which names and values may be written (ini_rules.h).
-#include "store/ini_rules.h"
+#include "ini/ini_rules.h"
 
-#include "store/gbk_bytes.h"
+#include "ini/gbk_bytes.h"
 
 namespace yx {
 

@@ -1,5 +1,5 @@
 // The open-addressing index of lines and sections (tagged_index.h).
-#include "store/tagged_index.h"
+#include "ini/tagged_index.h"
 
 #include <algorithm>
 #include <utility>

@@ -45,7 +45,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/tagged_index.h"
+#include "ini/tagged_index.h"
 
 namespace yx {
 
@@ -224,6 +224,8 @@ class IniFile {
     const std::vector<NewKeys>* newSections = nullptr;
   };
   static constexpr uint32_t kNever = 0xFFFFFFFF;
+  // Works out one Plan, step by step (ini_plan.cpp).
+  class Planner;
   // Writes the lines from `first` on with the edits and insertions (dead lines and the lines
   // of moved sections left out), then the moved sections, then the new sections.
   void Emit(const Layout& layout, const std::vector<uint32_t>& removedAt, IniPlan& plan) const;

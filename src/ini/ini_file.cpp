@@ -1,14 +1,14 @@
 // The format: parsing a file into lines and sections, the key index, reads and scans, and
 // applying a plan to the held bytes. Planning lives in ini_plan.cpp.
-#include "store/ini_file.h"
+#include "ini/ini_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
 
-#include "store/gbk_bytes.h"
-#include "store/ini_lines.h"
+#include "ini/gbk_bytes.h"
+#include "ini/ini_lines.h"
 
 namespace yx {
 

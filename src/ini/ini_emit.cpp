@@ -1,8 +1,8 @@
 // Writing lines anew: the tail of a file from its first line that moves, the sections moved to
 // the end, new sections, and the whole file when it is rewritten or compacted (dead lines left
 // out), or when every entry of a section changes at once.
-#include "store/ini_file.h"
-#include "store/ini_lines.h"
+#include "ini/ini_file.h"
+#include "ini/ini_lines.h"
 
 namespace yx {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/ini_file.h"
+#include "ini/ini_file.h"
 
 namespace yx {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "store/gbk_bytes.h"
+#include "ini/gbk_bytes.h"
 
 namespace yx::ini_lines {
 
