@@ -69,9 +69,16 @@ void SyncFolderOf(const std::string& path);
 // Names in a directory (not "." or ".."), or nullopt when it cannot be listed.
 struct DirectoryEntry {
   std::string name;
-  bool isDirectory = false;
+  bool isDirectory = false;  // a directory, or a link to one
+  // A symbolic link, or on Windows any reparse point (a junction, a mount point): what it
+  // leads to may be anywhere, the folder itself included, so a walk of a tree never follows
+  // one.
+  bool isLink = false;
 };
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path);
+// Whether a part of `relative` (a name under `folder`, "/" separators) is a link, the last
+// part included; false for a part that does not exist, which a link cannot be.
+bool PathHasLink(const std::string& folder, std::string_view relative);
 
 // Identity and change stamp of a file, for caches that must notice edits made by hand.
 struct FileStamp {
@@ -91,8 +98,9 @@ bool RemoveTree(const std::string& path);
 bool RenamePath(const std::string& from, const std::string& to);
 
 // A hold on a lock file, which other processes and other holds in this process can test without
-// waiting: shared holds go together, an exclusive one goes with none. POSIX: flock on the
-// open file; Win32: LockFileEx on the file's first byte.
+// waiting: shared holds go together, an exclusive one goes with none. The file's first byte
+// is locked (Win32: LockFileEx; POSIX: a record lock of the open file, which Wine's
+// LockFileEx meets), so the two builds exclude each other on one machine.
 // The file is created when missing and stays behind when released: removing it would let a
 // second holder lock a new file while the first still holds the old one.
 class FileLock {
@@ -124,8 +132,9 @@ class FileLock {
 };
 
 // A file that several processes share, opened for a while and held under a lock that works
-// across processes (POSIX: flock on the open file; Win32: LockFileEx on a byte far beyond any
-// data, so that reads and writes are never blocked by it). The store opens its journal this
+// across processes: a lock on one byte far beyond any data, so that reads and writes are
+// never blocked by it (Win32: LockFileEx; POSIX: a record lock of the open file on the same
+// byte, which Wine's LockFileEx meets). The store opens its journal this
 // way around each command. The lock ends with the handle, and with the process when it dies.
 class SharedFile {
  public:

@@ -32,13 +32,22 @@ CachedFile* IniFileCache::Load(const std::string& path, bool* editedByHand) {
   }
   if (entry.exists && entry.stamp && *entry.stamp == *before) return &entry;
   std::optional<std::string> bytes = platform::ReadWholeFile(path, IniFile::kGrowth);
+  const std::optional<platform::FileStamp> after = platform::StatFile(path);
+  // Trust the stamp only when nothing changed the file while it was read.
+  const std::optional<platform::FileStamp> stamp =
+      after && *after == *before ? after : std::nullopt;
+  // Written again byte for byte as this process holds it (another process's redo of the
+  // journal): nothing changed, and nothing worked out from it is old.
+  if (bytes && entry.exists && !entry.lagging && entry.unsaved.empty() &&
+      *bytes == entry.file.bytes()) {
+    entry.stamp = stamp;
+    return &entry;
+  }
   std::optional<IniFile> parsed = bytes ? IniFile::Parse(std::move(*bytes)) : std::nullopt;
   if (!parsed) return nullptr;  // the entry keeps what it had, unsaved changes included
-  const std::optional<platform::FileStamp> after = platform::StatFile(path);
   if (editedByHand != nullptr) *editedByHand = entry.exists && entry.stamp.has_value();
   entry.exists = true;
-  // Trust the stamp only when nothing changed the file while it was read.
-  entry.stamp = after && *after == *before ? after : std::nullopt;
+  entry.stamp = stamp;
   entry.file = WithChanges(std::move(*parsed), entry.unsaved);
   entry.version = NewVersion();
   return &entry;

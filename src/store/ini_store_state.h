@@ -157,6 +157,8 @@ struct IniStore::Impl {
   // Relative names of the files that records since their last whole write or base were
   // written into in place, by any process.
   std::set<std::string> chained;
+  // Hashes of the records this process refused to replay and has said so.
+  std::set<size_t> refusedRecords;
   TextMemo gbkNames{1024};                 // section and key names, UTF-8 to GBK
   std::weak_ptr<FolderSnapshot> snapshot;  // the latest, while its reader holds it
 
@@ -181,15 +183,25 @@ struct IniStore::Impl {
   // Applies what other processes appended since this one last looked.
   bool Refresh();
   // Another process emptied the journal: every file holds all it held. `seenAll`: this
-  // process had seen every record before, so its cache holds what the files hold.
+  // process had seen every record before, so its lagging files are in place now.
   void AfterOthersCheckpoint(bool seenAll);
   void ApplyOthers(const JournalRecord& record);
   // Appends and syncs a record; false (and nothing appended) when it cannot be written.
   bool Append(const std::string& record);
   // Cuts off a record cut short by a crash at `end`, with a log line.
   bool DropTorn(uint64_t end, uint64_t size);
-  // Does every record's writes again, so that each file holds them all.
+  // Does every record's writes again, so that each file holds them all, under the journal's
+  // redo mark; a file that already holds them is left untouched.
   bool Redo(const std::vector<JournalRecord>& records);
+  // Sets or clears the redo mark in the journal's header, durably.
+  bool MarkRedoing(bool redoing);
+  // Another process stopped during a redo: this one finishes it before it trusts a file.
+  bool FinishOthersRedo();
+  // Which records may be done again (Replayable of each).
+  std::vector<bool> Admitted(const std::vector<JournalRecord>& records);
+  // Whether every name and write of the record stays within the folder's own tree and bounds;
+  // a record that does not is told once in the log and never done.
+  bool Replayable(const JournalRecord& record);
   std::optional<std::vector<JournalRecord>> ReadRecords();
   // The steps of Save. One file of the transaction, planned; the temporary of one written whole.
   struct PlannedFile;

@@ -1,15 +1,20 @@
 // The journal's record format: writing records and reading back the whole ones.
 #include "store/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "platform/platform.h"
+#include "store/ini_rules.h"
 
 namespace yx {
 
 namespace {
 
 constexpr std::string_view kJournalMagic = "YXJ2";
+constexpr std::string_view kRedoingMagic = "YXJR";
 constexpr std::string_view kRecordMagic = "YXR2";
 constexpr size_t kRecordHeaderSize = 12;
 
@@ -150,7 +155,35 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
   return record;
 }
 
+bool IsFolderName(std::string_view name) {
+  const std::optional<std::string> normal = NormalizeFileName(name);
+  return normal && *normal == name && name != kJournalFileName;
+}
+
+// A write that ends within the largest file the store reads; the sum is never formed, so a
+// forged offset cannot wrap it.
+bool EndsWithinBound(const IniPlan::Patch& patch) {
+  return patch.offset <= IniFile::kMaxBytes &&
+         patch.bytes.size() <= IniFile::kMaxBytes - patch.offset;
+}
+
 }  // namespace
+
+std::optional<JournalFault> FaultOf(const JournalRecord& record) {
+  for (const JournalEntry& entry : record) {
+    if (!IsFolderName(entry.file)) return JournalFault{entry.file, "不在数据文件夹内"};
+    if (entry.kind == JournalEntry::Kind::kWhole) {
+      const std::string ownPrefix = entry.file + std::string(platform::kTemporaryInfix);
+      if (!IsFolderName(entry.temporary) || entry.temporary.rfind(ownPrefix, 0) != 0) {
+        return JournalFault{entry.temporary, "不是所写文件自己的临时文件"};
+      }
+    }
+    const bool bounded = std::all_of(entry.patches.begin(), entry.patches.end(), EndsWithinBound) &&
+                         (!entry.tail || EndsWithinBound(*entry.tail));
+    if (!bounded) return JournalFault{entry.file, "偏移或长度超出界限"};
+  }
+  return std::nullopt;
+}
 
 // The record's header and its file count are filled in by Finish(), so the record is built in
 // place.
@@ -219,7 +252,7 @@ std::string EncodeJournalRecord(const JournalRecord& record) {
 }
 
 std::string EncodeJournalHeader(const JournalHeader& header) {
-  std::string bytes(kJournalMagic);
+  std::string bytes(header.redoing ? kRedoingMagic : kJournalMagic);
   PutU64(bytes, header.generation);
   PutU64(bytes, header.previousEnd);
   return bytes;
@@ -227,13 +260,13 @@ std::string EncodeJournalHeader(const JournalHeader& header) {
 
 std::optional<JournalHeader> ParseJournalHeader(std::string_view bytes) {
   if (bytes.empty()) return JournalHeader{};
-  if (bytes.size() < kJournalHeaderBytes ||
-      bytes.substr(0, kJournalMagic.size()) != kJournalMagic) {
-    return std::nullopt;
-  }
+  if (bytes.size() < kJournalHeaderBytes) return std::nullopt;
+  const std::string_view magic = bytes.substr(0, kJournalMagic.size());
+  if (magic != kJournalMagic && magic != kRedoingMagic) return std::nullopt;
   Reader reader(bytes.substr(kJournalMagic.size(), kJournalHeaderBytes - kJournalMagic.size()));
   const uint64_t generation = *reader.U64();
-  return JournalHeader{generation, *reader.U64()};
+  const uint64_t previousEnd = *reader.U64();
+  return JournalHeader{generation, previousEnd, magic == kRedoingMagic};
 }
 
 std::vector<JournalRecord> ParseJournalRecords(std::string_view bytes, size_t& wholeBytes) {

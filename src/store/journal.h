@@ -15,8 +15,9 @@
 //   * a base: the file as it is on disk, synced (after an edit by hand), is where the later
 //     records of the file start; the earlier ones are never done again on top of it.
 //
-// Layout (little-endian): a header, "YXJ2", the generation (u64: how many times the journal
-// was emptied) and the journal's length when it was last emptied (u64), then the records:
+// Layout (little-endian): a header, "YXJ2" ("YXJR" while a redo of its records is under way),
+// the generation (u64: how many times the journal was emptied) and the journal's length when
+// it was last emptied (u64), then the records:
 // "YXR2", the payload's length (u32), its CRC-32 (u32), then the payload: the number of files
 // (u32), and for each its name (text) and kind (byte: 0 in place, 1 whole, 2 base); in place:
 // the number of patches (u32), each an offset (u64) and bytes (text), then 1 and the tail's
@@ -75,6 +76,9 @@ std::string EncodeJournalRecord(const JournalRecord& record);
 struct JournalHeader {
   uint64_t generation = 0;
   uint64_t previousEnd = 0;  // the journal's length when it was emptied last
+  // A process began doing the records' writes again and has not said it finished: files may
+  // hold an earlier record's bytes over a later one's, which only finishing the redo mends.
+  bool redoing = false;
 };
 std::string EncodeJournalHeader(const JournalHeader& header);
 // The header of the journal's first bytes; nullopt when they are no header (an empty journal
@@ -89,6 +93,17 @@ struct JournalContents {
 // The header and every whole record after it; parsing stops at the first that is not. A
 // journal whose first bytes are no header holds nothing whole.
 JournalContents ParseJournal(std::string_view bytes);
+// The journal is a file of the data folder, so anyone who can write there can write records:
+// a record is done again only when every name it holds is a plain relative name of the
+// folder's own tree in the store's form (no "..", no absolute or drive path, not the journal)
+// and the temporary of a file written whole is one of that file's own, and when every write
+// ends within the largest file the store reads. Links on the way are the store's to check.
+struct JournalFault {
+  std::string file;    // the name at fault, as the record holds it
+  std::string reason;  // for the log line: "不在数据文件夹内"
+};
+std::optional<JournalFault> FaultOf(const JournalRecord& record);
+
 // The whole records at the front of bytes that start where a record starts (what another
 // process appended since this one last looked); `wholeBytes` gets their length.
 std::vector<JournalRecord> ParseJournalRecords(std::string_view bytes, size_t& wholeBytes);

@@ -101,26 +101,32 @@ bool IniStore::Impl::Refresh() {
     writtenEnd = journalEnd;  // the other process's checkpoint wrote every record before it
   }
   const uint64_t start = std::max<uint64_t>(journalEnd, kJournalHeaderBytes);
-  if (*size <= start) return true;
+  if (*size <= start) return !header.redoing || FinishOthersRedo();
   std::optional<std::string> bytes = journal.Read(start, *size - start);
   if (!bytes) return false;
   size_t whole = 0;
-  for (const JournalRecord& record : ParseJournalRecords(*bytes, whole)) ApplyOthers(record);
+  for (const JournalRecord& record : ParseJournalRecords(*bytes, whole)) {
+    if (Replayable(record)) ApplyOthers(record);
+  }
   journalEnd = start + whole;
   // Under the lock a record cut short was left by a process that died while appending it.
   if (whole < bytes->size()) DropTorn(journalEnd, *size);
-  return true;
+  return !header.redoing || FinishOthersRedo();
 }
 
 void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
+  // A file the checkpoint left as it was keeps its stamp, and one it wrote again as this
+  // process holds it reads back equal at its next use (IniFileCache::Load): neither is taken
+  // for an edit. Nothing else may be taken as current: a file edited by hand meanwhile would
+  // be hidden, and this process's next write at its stale offsets would break it.
   cache.ForEach([seenAll](const std::string& path, CachedFile& entry) {
-    const std::optional<platform::FileStamp> now = platform::StatFile(path);
-    if (!entry.stamp || (!seenAll && now != entry.stamp)) {
+    if (!entry.lagging) return;
+    if (!seenAll) {
       IniFileCache::Forget(entry);  // read again: another process changed it
       return;
     }
-    // The checkpoint wrote what this process holds (its redo of every record).
-    entry.stamp = now;
+    // The checkpoint did this process's records too, so the file holds what it lacked.
+    entry.stamp = platform::StatFile(path);
     entry.lagging = false;
     entry.unsaved.Clear();
     entry.pendingTemporary.clear();

@@ -1,11 +1,14 @@
 // Two processes on one data folder at once (two hosts, a host and a second service): each
 // registers 300 new senders and makes them practise, every command under the lock both take.
 // Every sender is registered once, the numbers are 1 to 600 with none given twice, the counter
-// says 600, every practice is in 玩家修为.ini, and every line of every file is whole.
+// says 600, every practice is in 玩家修为.ini, and every line of every file is whole. Natively,
+// and with the second program the Win32 build's, under Wine: the two builds' locks meet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "ini/ini_file.h"
 #include "platform/platform.h"
@@ -35,17 +38,9 @@ bool EveryLineIsWhole(const std::string& bytes) {
   return true;
 }
 
-TEST(TwoProcessesTest, RegisterAndPractiseAtOnceOnOneFolder) {
-  test::TempDir dir;
-  const std::string writer = test::ProgramBesideThisOne("folder_writer");
-  {
-    test::ChildProcess first(writer, {dir.path(), "first-", std::to_string(kSendersEach)});
-    test::ChildProcess second(writer, {dir.path(), "second-", std::to_string(kSendersEach)});
-    ASSERT_TRUE(first.started() && second.started()) << writer;
-    EXPECT_EQ(first.Wait(), 0);
-    EXPECT_EQ(second.Wait(), 0);
-  }
-
+// Every sender of both registered once, with the numbers 1 to 2 × kSendersEach, and every
+// practice and line whole.
+void ExpectBothWholeIn(test::TempDir& dir) {
   IniStore store(dir.path());
   Store s = store.Open();
   std::set<std::string> senders;
@@ -71,6 +66,48 @@ TEST(TwoProcessesTest, RegisterAndPractiseAtOnceOnOneFolder) {
     }
   }
 }
+
+TEST(TwoProcessesTest, RegisterAndPractiseAtOnceOnOneFolder) {
+  test::TempDir dir;
+  const std::string writer = test::ProgramBesideThisOne("folder_writer");
+  {
+    test::ChildProcess first(writer, {dir.path(), "first-", std::to_string(kSendersEach)});
+    test::ChildProcess second(writer, {dir.path(), "second-", std::to_string(kSendersEach)});
+    ASSERT_TRUE(first.started() && second.started()) << writer;
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+  }
+  ExpectBothWholeIn(dir);
+}
+
+#ifdef YX_WIN32_FOLDER_WRITER
+// The Win32 build's program under Wine beside the native one: Wine's LockFileEx is a record
+// lock on the same bytes as the native build's. Needs the win32 preset built (./test builds it
+// before it runs this test again) and Wine.
+TEST(TwoProcessesTest, TheWin32BuildUnderWineAndTheNativeOneExcludeEachOther) {
+  const std::string windows = YX_WIN32_FOLDER_WRITER;
+  if (!platform::FileExists(windows) || !platform::FileExists(YX_WINE)) {
+    GTEST_SKIP() << "needs Wine and " << windows << " (the win32 preset's build)";
+  }
+  test::TempDir dir;
+  {
+    // Wine's drive Z: is the Unix root.
+    test::ChildProcess wine(YX_WINE,
+                            {windows, "Z:" + dir.path(), "second-", std::to_string(kSendersEach)});
+    ASSERT_TRUE(wine.started());
+    // Wine takes a while to start; the native program starts once the other is saving.
+    for (int wait = 0; wait < 600 && !dir.Exists(files::kCultivation); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    test::ChildProcess native(test::ProgramBesideThisOne("folder_writer"),
+                              {dir.path(), "first-", std::to_string(kSendersEach)});
+    ASSERT_TRUE(native.started());
+    EXPECT_EQ(native.Wait(), 0);
+    EXPECT_EQ(wine.Wait(), 0);
+  }
+  ExpectBothWholeIn(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace yx

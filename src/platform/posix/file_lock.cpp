@@ -1,13 +1,15 @@
-// The lock file held with flock. A flock belongs to the open file, so a second open of the same
-// file, in this process or another, is refused an exclusive hold while the first holds it; and
-// it ends by itself when the process dies, so a crash never leaves a folder locked.
+// The lock file held with a record lock on its first byte, shared or exclusive, never waiting:
+// the byte the Win32 build locks with LockFileEx, so the two builds meet under Wine. The lock
+// belongs to the open file, so a second open of the same file, in this process or another, is
+// refused an exclusive hold while the first holds it; and it ends by itself when the process
+// dies, so a crash never leaves a folder locked.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/posix/record_lock.h"
 
 namespace yx::platform {
 
@@ -15,13 +17,10 @@ FileLock::Outcome FileLock::Acquire(const std::string& path, Mode mode) {
   Release();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Outcome::kFailed;
-  const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  int locked;
-  do {
-    locked = ::flock(fd, operation);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    bool busy = errno == EWOULDBLOCK;
+  const posix::LockKind kind =
+      mode == Mode::kShared ? posix::LockKind::kShared : posix::LockKind::kExclusive;
+  if (!posix::LockByte(fd, 0, kind, /*wait=*/false)) {
+    const bool busy = errno == EAGAIN || errno == EACCES;
     ::close(fd);
     return busy ? Outcome::kHeldElsewhere : Outcome::kFailed;
   }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -76,13 +77,31 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool isDirectory = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      isDirectory = DirectoryExists(base + name);
+    bool isLink = entry->d_type == DT_LNK;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info;
+      isLink = ::lstat((base + name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     }
-    entries.push_back({std::move(name), isDirectory});
+    if (entry->d_type == DT_UNKNOWN || isLink) isDirectory = DirectoryExists(base + name);
+    entries.push_back({std::move(name), isDirectory, isLink});
   }
   ::closedir(dir);
   return entries;
+}
+
+bool PathHasLink(const std::string& folder, std::string_view relative) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  for (size_t start = 0; start <= relative.size();) {
+    const size_t slash = std::min(relative.find('/', start), relative.size());
+    path.append(relative.substr(start, slash - start));
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    if (S_ISLNK(info.st_mode)) return true;
+    path += '/';
+    start = slash + 1;
+  }
+  return false;
 }
 
 std::optional<FileStamp> StatFile(const std::string& path) {

@@ -1,7 +1,8 @@
-// The shared file with flock: the lock belongs to the open file, so every other open of the
-// same file, in this process or another, waits for it; and it ends with the descriptor.
+// The shared file with a record lock on the byte the Win32 build locks with LockFileEx, far
+// beyond any data, so the two builds meet under Wine. The lock belongs to the open file, so
+// every other open of the same file, in this process or another, waits for it; and it ends
+// with the descriptor.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,15 @@
 
 #include "platform/platform.h"
 #include "platform/posix/descriptor_io.h"
+#include "platform/posix/record_lock.h"
 
 namespace yx::platform {
+namespace {
+
+// The byte LockFileEx takes in the Win32 build (offset 0x7FFFFFFF'FFFFFFFE).
+constexpr uint64_t kLockedByte = 0x7FFFFFFFFFFFFFFEull;
+
+}  // namespace
 
 bool SharedFile::OpenLocked(const std::string& path) {
   Close();
@@ -23,11 +31,7 @@ bool SharedFile::OpenLocked(const std::string& path) {
   }
   if (fd < 0) return false;
   if (created) posix::SyncParentFolder(path);
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
+  if (!posix::LockByte(fd, kLockedByte, posix::LockKind::kExclusive, /*wait=*/true)) {
     ::close(fd);
     return false;
   }
@@ -37,7 +41,7 @@ bool SharedFile::OpenLocked(const std::string& path) {
 
 void SharedFile::Close() {
   if (handle_ == kNone) return;
-  ::close(static_cast<int>(handle_));  // ends the flock too
+  ::close(static_cast<int>(handle_));  // ends the lock too
   handle_ = kNone;
 }
 

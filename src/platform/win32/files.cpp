@@ -1,5 +1,6 @@
 // Reading files, testing paths, creating folders and listing them with the wide-character
 // Windows calls, so names outside the machine's ANSI code page work.
+#include <algorithm>
 #include <limits>
 
 #include "platform/platform.h"
@@ -95,11 +96,26 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   do {
     std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    entries.push_back(
-        {Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back({Utf8FromWide(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return entries;
+}
+
+bool PathHasLink(const std::string& folder, std::string_view relative) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  for (size_t start = 0; start <= relative.size();) {
+    const size_t slash = std::min(relative.find('/', start), relative.size());
+    path.append(relative.substr(start, slash - start));
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+    path += '/';
+    start = slash + 1;
+  }
+  return false;
 }
 
 std::optional<FileStamp> StatFile(const std::string& path) {
