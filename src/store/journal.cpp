@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ini/ini_rules.h"
 #include "platform/platform.h"
-#include "store/ini_rules.h"
 
 namespace yx {
 
