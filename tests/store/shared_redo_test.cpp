@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "store/player_files.h"
-#include "store/player_registry.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "world/player_registry.h"
+#include "world/registry_files.h"
 
 namespace yx {
 namespace {
