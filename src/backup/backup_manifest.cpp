@@ -1,10 +1,10 @@
-#include "console/backup_manifest.h"
+#include "backup/backup_manifest.h"
 
 #include <cstdio>
 #include <set>
 
-#include "console/sha256.h"
 #include "platform/platform.h"
+#include "platform/sha256.h"
 #include "store/value_rules.h"
 
 namespace yx {

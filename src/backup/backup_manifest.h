@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 #include "store/clock.h"
 
 namespace yx {

@@ -1,10 +1,10 @@
-#include "console/backup_pass.h"
+#include "backup/backup_pass.h"
 
 #include <algorithm>
 
-#include "console/backup_manifest.h"
-#include "console/backup_retention.h"
-#include "console/folder_in_use.h"
+#include "backup/backup_manifest.h"
+#include "backup/backup_retention.h"
+#include "backup/in_use_lock_file.h"
 #include "platform/platform.h"
 #include "world/settings_files.h"
 

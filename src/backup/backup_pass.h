@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/folder_copy.h"
-#include "console/wait_clock.h"
+#include "backup/folder_copy.h"
+#include "backup/wait_clock.h"
 #include "store/store.h"
 
 namespace yx {

@@ -1,9 +1,9 @@
-#include "console/backup_retention.h"
+#include "backup/backup_retention.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "console/backup_pass.h"
+#include "backup/backup_pass.h"
 #include "platform/platform.h"
 #include "store/value_rules.h"
 #include "world/settings_files.h"

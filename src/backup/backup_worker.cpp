@@ -1,11 +1,11 @@
-#include "console/backup_worker.h"
+#include "backup/backup_worker.h"
 
 #include <condition_variable>
 #include <string>
 #include <system_error>
 #include <thread>
 
-#include "console/backup_pass.h"
+#include "backup/backup_pass.h"
 #include "platform/platform.h"
 #include "store/value_rules.h"
 #include "world/settings_files.h"

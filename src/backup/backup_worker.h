@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "console/log_function.h"
-#include "console/wait_clock.h"
+#include "backup/wait_clock.h"
+#include "platform/log_function.h"
 #include "store/store.h"
 #include "world/settings_files.h"
 

@@ -1,9 +1,9 @@
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 
 #include <algorithm>
 
-#include "console/sha256.h"
 #include "platform/platform.h"
+#include "platform/sha256.h"
 
 namespace yx {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/wait_clock.h"
+#include "backup/wait_clock.h"
 
 namespace yx {
 

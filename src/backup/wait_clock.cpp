@@ -1,4 +1,4 @@
-#include "console/wait_clock.h"
+#include "backup/wait_clock.h"
 
 namespace yx {
 

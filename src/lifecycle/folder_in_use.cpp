@@ -1,15 +1,11 @@
-#include "console/folder_in_use.h"
+#include "lifecycle/folder_in_use.h"
 
 #include <chrono>
 #include <thread>
 
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 
 namespace yx {
-
-std::string InUseLockPath(const std::string& dataFolder) {
-  return NormalPath(dataFolder) + "/" + std::string(kInUseLockFile);
-}
 
 FolderUse TestFolderUse(const std::string& dataFolder) {
   platform::FileLock lock;

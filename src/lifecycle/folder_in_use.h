@@ -13,14 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "backup/in_use_lock_file.h"
 #include "platform/platform.h"
 
 namespace yx {
-
-inline constexpr std::string_view kInUseLockFile = "yunxiu.lock";
-
-// The lock file's path in the data folder (with or without a trailing "/").
-std::string InUseLockPath(const std::string& dataFolder);
 
 enum class FolderUse {
   kFree,    // nobody holds the lock (the lock file may have been created by the test)

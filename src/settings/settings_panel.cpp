@@ -1,4 +1,4 @@
-#include "console/settings_panel.h"
+#include "settings/settings_panel.h"
 
 #include "store/value_rules.h"
 #include "world/settings_files.h"

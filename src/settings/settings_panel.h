@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/backup_worker.h"
-#include "console/log_function.h"
+#include "backup/backup_worker.h"
+#include "platform/log_function.h"
 #include "store/store.h"
 #include "world/settings_files.h"
 

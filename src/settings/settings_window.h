@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "console/settings_panel.h"
+#include "settings/settings_panel.h"
 
 namespace yx {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/backup_pass.h"
-#include "console/backup_worker.h"
-#include "console/wait_clock.h"
+#include "backup/backup_pass.h"
+#include "backup/backup_worker.h"
+#include "backup/wait_clock.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "world/player_files.h"

@@ -1,13 +1,13 @@
-#include "console/backup_manifest.h"
+#include "backup/backup_manifest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "console/folder_in_use.h"
-#include "console/sha256.h"
-#include "console_fixture.h"
+#include "backup/backup_fixture.h"
+#include "lifecycle/folder_in_use.h"
+#include "platform/sha256.h"
 #include "store/journal.h"
 #include "world/player_files.h"
 

@@ -1,8 +1,8 @@
-#include "console/backup_pass.h"
+#include "backup/backup_pass.h"
 
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "backup/backup_fixture.h"
 #include "world/player_files.h"
 #include "world/settings_files.h"
 

@@ -1,8 +1,8 @@
-#include "console/backup_retention.h"
+#include "backup/backup_retention.h"
 
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "backup/backup_fixture.h"
 #include "world/settings_files.h"
 
 namespace yx::test {

@@ -1,4 +1,4 @@
-#include "console/backup_worker.h"
+#include "backup/backup_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "console_fixture.h"
+#include "backup/backup_fixture.h"
 #include "platform/platform.h"
 #include "world/player_files.h"
 

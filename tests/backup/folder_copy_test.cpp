@@ -1,4 +1,4 @@
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/sha256.h"
+#include "platform/sha256.h"
 
 #include <gtest/gtest.h>
 

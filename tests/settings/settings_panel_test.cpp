@@ -1,8 +1,8 @@
-#include "console/settings_panel.h"
+#include "settings/settings_panel.h"
 
 #include <gtest/gtest.h>
 
-#include "console_fixture.h"
+#include "backup/backup_fixture.h"
 #include "platform/platform.h"
 #include "world/settings_files.h"
 

@@ -1,4 +1,4 @@
-#include "console/backup_pass.h"
+#include "backup/backup_pass.h"
 
 namespace yx {
 

@@ -1,4 +1,4 @@
-#include "console/settings_window.h"
+#include "settings/settings_window.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #ifndef UNICODE
 #define UNICODE  // the wide forms of the system's resource names (IDC_ARROW)
 #endif
-#include "console/settings_window.h"
+#include "settings/settings_window.h"
 
 #include <windows.h>
 
@@ -20,8 +20,8 @@
 #include <system_error>
 #include <thread>
 
-#include "console/win32/settings_resources.h"
 #include "platform/win32/wide_text.h"
+#include "settings/win32/settings_resources.h"
 
 namespace yx {
 
