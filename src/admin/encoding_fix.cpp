@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "admin/file_encoding.h"
-#include "console/folder_copy.h"
-#include "console/folder_in_use.h"
+#include "backup/folder_copy.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 
 namespace yx::admin {

@@ -9,7 +9,7 @@
 #include "admin/folder_reader.h"
 #include "admin/number_text.h"
 #include "admin/settings_check.h"
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 #include "ini/gbk_bytes.h"
 #include "platform/platform.h"
 #include "store/value_rules.h"

@@ -1,6 +1,6 @@
 #include "admin/folder_reader.h"
 
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 #include "platform/platform.h"
 #include "world/registry_files.h"
 #include "world/settings_files.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "admin/folder_reader.h"
-#include "console/backup_manifest.h"
-#include "console/backup_pass.h"
-#include "console/backup_retention.h"
-#include "console/folder_copy.h"
-#include "console/folder_in_use.h"
+#include "backup/backup_manifest.h"
+#include "backup/backup_pass.h"
+#include "backup/backup_retention.h"
+#include "backup/folder_copy.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 
 namespace yx::admin {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/folder_copy.h"
+#include "backup/folder_copy.h"
 #include "ini/ini_file.h"
 #include "ini/ini_rules.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 
 #include "admin/folder_reader.h"
 #include "admin/number_text.h"
-#include "console/settings_panel.h"
+#include "settings/settings_panel.h"
 #include "store/value_rules.h"
 #include "world/settings_files.h"
 

@@ -5,8 +5,8 @@
 
 #include "admin/number_text.h"
 #include "admin/player_ids.h"
-#include "console/backup_pass.h"
-#include "console/backup_retention.h"
+#include "backup/backup_pass.h"
+#include "backup/backup_retention.h"
 #include "platform/platform.h"
 #include "store/value_rules.h"
 #include "world/settings_files.h"

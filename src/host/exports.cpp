@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "console/settings_window.h"
 #include "host/host_api_sender.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
@@ -13,6 +12,7 @@
 #include "lifecycle/folder_session.h"
 #include "platform/platform.h"
 #include "routing/router.h"
+#include "settings/settings_window.h"
 #include "store/store.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <string>
 
-#include "console/backup_worker.h"
-#include "console/folder_in_use.h"
-#include "console/log_function.h"
+#include "backup/backup_worker.h"
+#include "lifecycle/folder_in_use.h"
+#include "platform/log_function.h"
 
 namespace yx {
 

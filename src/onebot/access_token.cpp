@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/sha256.h"
+#include "platform/sha256.h"
 
 namespace yx::onebot {
 namespace {

@@ -1,6 +1,6 @@
-// The reads every sect command shares, the level table and the member cap. A sect exists as
-// its record in 宗门信息.ini; membership and offices live in 玩家宗门.ini and 宗门职位.ini.
-// Plain functions over an open Store; they never write unless their name says so.
+// A sect's record and a player's sect, as every family reads them, the level table and the member
+// cap. A sect exists as its record in 宗门信息.ini; membership and offices live in 玩家宗门.ini and
+// 宗门职位.ini. Plain functions over an open Store; they never write unless their name says so.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "admin/admin_commands.h"
-#include "console/backup_manifest.h"
-#include "console/console_fixture.h"
-#include "console/folder_in_use.h"
+#include "backup/backup_fixture.h"
+#include "backup/backup_manifest.h"
+#include "lifecycle/folder_in_use.h"
 #include "store/journal.h"
 #include "world/player_files.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/folder_in_use.h"
 #include "host/host_buffer.h"
 #include "host/plugin_state.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 #include "store/journal.h"
 #include "support/fake_host.h"

@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "backup/backup_pass.h"
 #include "bench_support/bench_support.h"
-#include "console/backup_pass.h"
 #include "ladder/realm_ladder.h"
 #include "lifecycle/data_folder_setup.h"
 #include "platform/platform.h"

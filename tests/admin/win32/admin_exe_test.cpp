@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "console/backup_pass.h"
-#include "console/folder_in_use.h"
+#include "backup/backup_pass.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "store/store.h"
