@@ -11,6 +11,7 @@
 #include "admin/settings_check.h"
 #include "console/folder_copy.h"
 #include "platform/platform.h"
+#include "platform/shown_text.h"
 #include "sect/sect_files.h"
 #include "store/gbk_bytes.h"
 #include "store/player_files.h"
@@ -88,7 +89,13 @@ class FolderCheck {
                                   std::string what) {
       Add(std::move(file), std::move(section), std::move(key), std::move(what));
     };
-    const std::vector<std::string> all = FilesUnder(reader_.folder());
+    std::vector<std::string> links;
+    const std::vector<std::string> all = FilesUnder(reader_.folder(), &links);
+    if (!links.empty()) {
+      // Said once for all of them: a link may lead out of the folder, or back into it.
+      Add(SkippedLinksText(links), "", "",
+          "是链接，没有检查，也不会备份（链接可能指向数据目录之外）：换成真正的文件或文件夹");
+    }
     for (const std::string& file : all) {
       if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
       if (EndsWith(file, ".ini.txt")) {
@@ -385,10 +392,11 @@ std::vector<Finding> CheckDataFolder(const std::string& folder) {
 }
 
 std::string FindingLine(const Finding& finding) {
-  std::string line = platform::PathForPeople(finding.file);
-  if (!finding.section.empty()) line += " [" + finding.section + "]";
-  if (!finding.key.empty()) line += " " + finding.key;
-  return line + "：" + finding.what;
+  // Names and values come from the files, which may hold any byte a terminal obeys.
+  std::string line = platform::ShownText(platform::PathForPeople(finding.file));
+  if (!finding.section.empty()) line += " [" + platform::ShownText(finding.section) + "]";
+  if (!finding.key.empty()) line += " " + platform::ShownText(finding.key);
+  return line + "：" + platform::ShownText(finding.what);
 }
 
 }  // namespace yx::admin

@@ -245,6 +245,14 @@ std::string JournalRecordWriter::Finish() {
   return std::move(payload_);
 }
 
+std::string SealJournalPayload(std::string_view payload) {
+  std::string record(kRecordMagic);
+  PutU32(record, static_cast<uint32_t>(payload.size()));
+  PutU32(record, Crc32(payload));
+  record += payload;
+  return record;
+}
+
 std::string EncodeJournalRecord(const JournalRecord& record) {
   JournalRecordWriter writer;
   for (const JournalEntry& entry : record) writer.Add(entry);

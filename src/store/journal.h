@@ -72,6 +72,9 @@ class JournalRecordWriter {
   uint32_t files_ = 0;
 };
 std::string EncodeJournalRecord(const JournalRecord& record);
+// A record of any payload, with the header and checksum a writer gives it: what someone who
+// can write into the folder can append, whether or not a writer would have made the payload.
+std::string SealJournalPayload(std::string_view payload);
 
 struct JournalHeader {
   uint64_t generation = 0;

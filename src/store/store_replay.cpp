@@ -176,12 +176,10 @@ std::vector<bool> IniStore::Impl::Admitted(const std::vector<JournalRecord>& rec
 
 bool IniStore::Impl::Replayable(const JournalRecord& record) {
   std::optional<JournalFault> fault = FaultOf(record);
-  if (!fault) {
-    for (const JournalEntry& entry : record) {
-      for (const std::string* name : {&entry.file, &entry.temporary}) {
-        if (!name->empty() && platform::PathHasLink(folder, *name)) {
-          fault = JournalFault{*name, "路径经过链接"};
-        }
+  for (size_t e = 0; !fault && e < record.size(); ++e) {
+    for (const std::string* name : {&record[e].file, &record[e].temporary}) {
+      if (!fault && !name->empty() && platform::PathHasLink(folder, *name)) {
+        fault = JournalFault{*name, "路径经过链接"};
       }
     }
   }

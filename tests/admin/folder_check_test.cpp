@@ -266,6 +266,31 @@ TEST_F(FolderCheckTest, ReadsHeadersCharacterByCharacter) {
   EXPECT_EQ(findings[0].key, "第3行");
 }
 
+// check --fix re-saves files and check reads them: neither may reach through a link, to the
+// folder again (without end) or out of it. The links are named once, in one line.
+TEST_F(FolderCheckTest, NamesLinksOnceAndNeverFollowsThem) {
+  temp_.WriteFile("别处/外面.ini",
+                  "\xef\xbb\xbf[s]\r\nk=1\r\n");  // UTF-8, which --fix would re-save
+  std::filesystem::create_directory_symlink(Utf8Path(temp_.PathOf("别处")),
+                                            Utf8Path(DataFolder() + "/出去"));
+  std::filesystem::create_directory_symlink(Utf8Path(DataFolder()),
+                                            Utf8Path(DataFolder() + "/修仙宗门/回环"));
+  AdminRun run = Run({"check", "--fix", DataFolder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, platform::PathForPeople("修仙宗门/回环") +
+                         "、出去：是链接，没有检查，也不会备份"
+                         "（链接可能指向数据目录之外）：换成真正的文件或文件夹\n发现 1 处问题\n");
+  EXPECT_EQ(temp_.ReadFile("别处/外面.ini"), "\xef\xbb\xbf[s]\r\nk=1\r\n");
+}
+
+// A value holding ESC would reach the terminal as a command.
+TEST_F(FolderCheckTest, ControlCharactersFromTheFilesAreShownEscaped) {
+  WriteData("修炼CD.ini", "[修炼CD]\r\n1=12\x1b]0;x\a\r\n");
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_EQ(run.out.find_first_of("\x1b\a"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\\x1b]0;x\\x07"), std::string::npos) << run.out;
+}
+
 TEST_F(FolderCheckTest, RefusesAFolderThatIsNoDataFolder) {
   AdminRun missing = Run({"check", temp_.PathOf("无此目录")});
   EXPECT_EQ(missing.status, 2);

@@ -72,7 +72,9 @@ TEST_P(SharedRedoTest, AProcessStoppedAtAnyStepOfItsRedoCostsTheOtherNothing) {
         if (steps++ == stopAt) throw Crash();
         return true;
       };
-      if (c.stopped == Stopped::kInCheckpoint) EXPECT_EQ(IdOf(second, "u1"), "1");
+      if (c.stopped == Stopped::kInCheckpoint) {
+        EXPECT_EQ(IdOf(second, "u1"), "1");
+      }
       ASSERT_EQ(Register(first, "na0"), "3");
       if (c.recordNobodyWrote) {
         RegisterAndDieBeforeWriting(dir.path(), "na1");

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +88,12 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   }
   ::closedir(dir);
   return entries;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+  struct statvfs info;
+  if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 bool PathHasLink(const std::string& folder, std::string_view relative) {

@@ -103,6 +103,14 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   return entries;
 }
 
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(WidePath(path).c_str(), &available, nullptr, nullptr)) {
+    return std::nullopt;
+  }
+  return available.QuadPart;
+}
+
 bool PathHasLink(const std::string& folder, std::string_view relative) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
