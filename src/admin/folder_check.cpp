@@ -372,6 +372,12 @@ class FolderCheck {
               std::to_string(contents.validBytes - kJournalHeaderBytes) +
               " 字节）没有写进数据文件；插件下次启用（Enable）时会先重放它们");
     }
+    for (const std::string& edited :
+         FilesEditedSinceTheJournal(reader_.folder() + "/", contents.records)) {
+      Add(edited, "", "",
+          "在日志里的命令之后被手工改过：插件下次启用（Enable）时把这些命令的改动按键和值写进"
+          "改过的文件，不按原来的位置写");
+    }
     if (const size_t torn = bytes->size() - contents.validBytes; torn > 0) {
       Add(file, "", "",
           "日志末尾有 " + std::to_string(torn) +

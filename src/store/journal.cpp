@@ -113,6 +113,34 @@ class Reader {
   std::string_view bytes_;
 };
 
+constexpr uint8_t kInPlaceWithChanges = 3;
+
+// What an in-place write of kind 3 overwrote and its changes.
+bool ParseChanges(Reader& reader, JournalEntry& entry) {
+  const size_t writes = entry.patches.size() + (entry.tail ? 1 : 0);
+  for (size_t w = 0; w < writes; ++w) {
+    std::optional<std::string> before = reader.Text();
+    if (!before) return false;
+    entry.overwritten.push_back(std::move(*before));
+  }
+  std::optional<uint32_t> count = reader.Count(9);
+  if (!count) return false;
+  entry.changes.reserve(*count);
+  for (uint32_t c = 0; c < *count; ++c) {
+    std::optional<std::string> section = reader.Text();
+    std::optional<std::string> key = section ? reader.Text() : std::nullopt;
+    std::optional<uint8_t> present = key ? reader.Byte() : std::nullopt;
+    if (!present || *present > 1) return false;
+    IniChange change{std::move(*section), std::move(*key), std::nullopt};
+    if (*present == 1) {
+      change.value = reader.Text();
+      if (!change.value) return false;
+    }
+    entry.changes.push_back(std::move(change));
+  }
+  return true;
+}
+
 std::optional<JournalRecord> ParsePayload(std::string_view payload) {
   Reader reader(payload);
   std::optional<uint32_t> files = reader.Count(5);
@@ -123,9 +151,11 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
     JournalEntry entry;
     std::optional<std::string> name = reader.Text();
     std::optional<uint8_t> kind = reader.Byte();
-    if (!name || !kind || *kind > 2) return std::nullopt;
+    if (!name || !kind || *kind > 3) return std::nullopt;
     entry.file = std::move(*name);
-    entry.kind = static_cast<JournalEntry::Kind>(*kind);
+    entry.carriesChanges = *kind == kInPlaceWithChanges;
+    entry.kind = entry.carriesChanges ? JournalEntry::Kind::kInPlace
+                                      : static_cast<JournalEntry::Kind>(*kind);
     if (entry.kind == JournalEntry::Kind::kInPlace) {
       std::optional<uint32_t> count = reader.Count(12);
       if (!count) return std::nullopt;
@@ -144,6 +174,7 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
         if (!bytes) return std::nullopt;
         entry.tail = IniPlan::Patch{*offset, std::move(*bytes)};
       }
+      if (entry.carriesChanges && !ParseChanges(reader, entry)) return std::nullopt;
     } else if (entry.kind == JournalEntry::Kind::kWhole) {
       std::optional<std::string> temporary = reader.Text();
       if (!temporary) return std::nullopt;
@@ -198,7 +229,15 @@ void JournalRecordWriter::AddName(std::string_view file, JournalEntry::Kind kind
 void JournalRecordWriter::AddInPlace(std::string_view file,
                                      const std::vector<IniPlan::Patch>& patches,
                                      const IniPlan::Patch* tail) {
-  AddName(file, JournalEntry::Kind::kInPlace);
+  AddWrites(file, static_cast<uint8_t>(JournalEntry::Kind::kInPlace), patches, tail);
+}
+
+void JournalRecordWriter::AddWrites(std::string_view file, uint8_t kind,
+                                    const std::vector<IniPlan::Patch>& patches,
+                                    const IniPlan::Patch* tail) {
+  ++files_;
+  PutText(payload_, file);
+  payload_ += static_cast<char>(kind);
   PutU32(payload_, static_cast<uint32_t>(patches.size()));
   for (const IniPlan::Patch& patch : patches) {
     PutU64(payload_, patch.offset);
@@ -208,6 +247,28 @@ void JournalRecordWriter::AddInPlace(std::string_view file,
   if (tail) {
     PutU64(payload_, tail->offset);
     PutText(payload_, tail->bytes);
+  }
+}
+
+void JournalRecordWriter::AddInPlace(std::string_view file,
+                                     const std::vector<IniPlan::Patch>& patches,
+                                     const IniPlan::Patch* tail, std::string_view before,
+                                     const std::vector<IniChange>& changes) {
+  AddWrites(file, kInPlaceWithChanges, patches, tail);
+  for (const IniPlan::Patch& patch : patches) {
+    PutText(payload_, before.substr(patch.offset, patch.bytes.size()));
+  }
+  if (tail) PutText(payload_, before.substr(tail->offset));
+  PutChanges(changes);
+}
+
+void JournalRecordWriter::PutChanges(const std::vector<IniChange>& changes) {
+  PutU32(payload_, static_cast<uint32_t>(changes.size()));
+  for (const IniChange& change : changes) {
+    PutText(payload_, change.section);
+    PutText(payload_, change.key);
+    payload_ += static_cast<char>(change.value ? 1 : 0);
+    if (change.value) PutText(payload_, *change.value);
   }
 }
 
@@ -223,7 +284,14 @@ void JournalRecordWriter::AddBase(std::string_view file) {
 void JournalRecordWriter::Add(const JournalEntry& entry) {
   switch (entry.kind) {
     case JournalEntry::Kind::kInPlace:
-      AddInPlace(entry.file, entry.patches, entry.tail ? &*entry.tail : nullptr);
+      if (!entry.carriesChanges) {
+        AddInPlace(entry.file, entry.patches, entry.tail ? &*entry.tail : nullptr);
+        break;
+      }
+      AddWrites(entry.file, kInPlaceWithChanges, entry.patches,
+                entry.tail ? &*entry.tail : nullptr);
+      for (const std::string& before : entry.overwritten) PutText(payload_, before);
+      PutChanges(entry.changes);
       break;
     case JournalEntry::Kind::kWhole:
       AddWhole(entry.file, entry.temporary);

@@ -134,7 +134,8 @@ CommitResult IniStore::Impl::Save(Store::Pending& pending) {
       record.AddWhole(*p.name, p.temporary.substr(folder.size()));
     } else {
       const IniPlan::Patch tail{p.plan.tailOffset, p.plan.bytes};
-      record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr);
+      record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr,
+                        p.entry->file.bytes(), p.open->overlay.changes());
     }
   }
   const bool inOrder = writtenEnd == journalEnd;

@@ -5,6 +5,7 @@
 
 #include "admin_fixture.h"
 #include "store/journal.h"
+#include "store/store.h"
 
 namespace yx::test {
 namespace {
@@ -281,6 +282,22 @@ TEST_F(FolderCheckTest, NamesLinksOnceAndNeverFollowsThem) {
                          "、出去：是链接，没有检查，也不会备份"
                          "（链接可能指向数据目录之外）：换成真正的文件或文件夹\n发现 1 处问题\n");
   EXPECT_EQ(temp_.ReadFile("别处/外面.ini"), "\xef\xbb\xbf[s]\r\nk=1\r\n");
+}
+
+// A process died before its checkpoint, and the file its last command wrote was edited since:
+// check says that the next start merges the command into the edit.
+TEST_F(FolderCheckTest, NamesAFileEditedAfterTheJournalsRecords) {
+  {
+    IniStore crashed(DataFolder());
+    Store s = crashed.Open();
+    ASSERT_TRUE(s.Write("修炼CD.ini", "修炼CD", "2", "1728263800"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  WriteData("修炼CD.ini", "; 手工\r\n[修炼CD]\r\n1=1728263700\r\n2=1728263800\r\n");
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_NE(run.out.find("修炼CD.ini：在日志里的命令之后被手工改过：插件下次启用（Enable）时把"),
+            std::string::npos)
+      << run.out;
 }
 
 // A value holding ESC would reach the terminal as a command.

@@ -57,11 +57,34 @@ std::map<std::string, std::string> WithoutJournal(std::map<std::string, std::str
 TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
   using Kind = JournalEntry::Kind;
   const JournalRecord first = {
-      {"玩家灵石.ini", Kind::kInPlace, {{7, "12"}, {30, std::string("v\0w", 3)}}, std::nullopt, ""},
-      {"修仙宗门/宗门信息.ini", Kind::kWhole, {}, std::nullopt, "修仙宗门/宗门信息.ini.yxtmp.1.0"},
+      {"玩家灵石.ini",
+       Kind::kInPlace,
+       {{7, "12"}, {30, std::string("v\0w", 3)}},
+       std::nullopt,
+       "",
+       false,
+       {},
+       {}},
+      {"修仙宗门/宗门信息.ini",
+       Kind::kWhole,
+       {},
+       std::nullopt,
+       "修仙宗门/宗门信息.ini.yxtmp.1.0",
+       false,
+       {},
+       {}},
   };
-  const JournalRecord second = {{"a.ini", Kind::kInPlace, {}, IniPlan::Patch{5, "k=\r\n"}, ""},
-                                {"b.ini", Kind::kBase, {}, std::nullopt, ""}};
+  const JournalRecord second = {
+      {"a.ini", Kind::kInPlace, {}, IniPlan::Patch{5, "k=\r\n"}, "", false, {}, {}},
+      {"b.ini", Kind::kBase, {}, std::nullopt, "", false, {}, {}},
+      {"c.ini",
+       Kind::kInPlace,
+       {{3, "9"}},
+       IniPlan::Patch{8, "n=1\r\n"},
+       "",
+       true,
+       {"8", "m=2\r\n"},
+       {{"s", "k", "9"}, {"s", "m", std::nullopt}, {"s", "n", "1"}}}};
   const std::string header = EncodeJournalHeader({3, 4096});
   const std::string one = header + EncodeJournalRecord(first);
   const std::string both = one + EncodeJournalRecord(second);
@@ -147,8 +170,8 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
     CommitAndCrashAfterSync(crashed, {{"a.ini", "1"}});
   }
   const std::string whole = *dir.ReadFile(kJournal);
-  const std::string second =
-      EncodeJournalRecord({{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, ""}});
+  const std::string second = EncodeJournalRecord(
+      {{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, "", false, {}, {}}});
   dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
   IniStore restarted(dir.path());
   std::vector<std::string> log;
