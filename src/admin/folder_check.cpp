@@ -365,6 +365,14 @@ class FolderCheck {
       Add(file, "", "", "无法读取");
       return;
     }
+    if (IsLegacyJournal(*bytes)) {
+      size_t whole = 0;
+      const size_t records = ParseLegacyJournal(*bytes, whole).size();
+      Add(file, "", "",
+          "日志是升级前的旧格式，里面还有 " + std::to_string(records) +
+              " 条命令记录没有写进数据文件；插件下次启用（Enable）时按旧格式的规则写进去");
+      return;
+    }
     const JournalContents contents = ParseJournal(*bytes);
     if (!contents.records.empty()) {
       Add(file, "", "",

@@ -198,7 +198,78 @@ bool EndsWithinBound(const IniPlan::Patch& patch) {
          patch.bytes.size() <= IniFile::kMaxBytes - patch.offset;
 }
 
+constexpr std::string_view kLegacyMagic = "YXJ1";
+
+std::optional<LegacyRecord> ParseLegacyPayload(std::string_view payload) {
+  Reader reader(payload);
+  std::optional<uint32_t> files = reader.Count(8);
+  if (!files) return std::nullopt;
+  LegacyRecord record;
+  for (uint32_t f = 0; f < *files; ++f) {
+    LegacyFileChanges file;
+    std::optional<std::string> name = reader.Text();
+    std::optional<uint32_t> count = name ? reader.Count(9) : std::nullopt;
+    if (!count) return std::nullopt;
+    file.file = std::move(*name);
+    for (uint32_t c = 0; c < *count; ++c) {
+      std::optional<uint8_t> kind = reader.Byte();
+      std::optional<std::string> section = kind ? reader.Text() : std::nullopt;
+      std::optional<std::string> key = section ? reader.Text() : std::nullopt;
+      if (!key || *kind > 1) return std::nullopt;
+      IniChange change{std::move(*section), std::move(*key), std::nullopt};
+      if (*kind == 1 && !(change.value = reader.Text())) return std::nullopt;
+      file.changes.push_back(std::move(change));
+    }
+    std::optional<uint8_t> flags = reader.Byte();
+    if (!flags || *flags > 3) return std::nullopt;
+    file.whole = (*flags & 2) != 0;
+    if ((*flags & 1) != 0) {
+      std::optional<uint64_t> offset = reader.U64();
+      std::optional<uint64_t> sizeBefore = offset ? reader.U64() : std::nullopt;
+      std::optional<std::string> guard = sizeBefore ? reader.Text() : std::nullopt;
+      std::optional<std::string> bytes = guard ? reader.Text() : std::nullopt;
+      if (!bytes) return std::nullopt;
+      file.tail = LegacyTail{*offset, *sizeBefore, std::move(*guard), std::move(*bytes)};
+    }
+    record.push_back(std::move(file));
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return record;
+}
+
 }  // namespace
+
+bool IsLegacyJournal(std::string_view bytes) { return bytes.starts_with(kLegacyMagic); }
+
+std::vector<LegacyRecord> ParseLegacyJournal(std::string_view bytes, size_t& validBytes) {
+  std::vector<LegacyRecord> records;
+  validBytes = 0;
+  std::string_view rest = bytes;
+  while (rest.size() >= kRecordHeaderSize && rest.starts_with(kLegacyMagic)) {
+    Reader header(rest.substr(kLegacyMagic.size(), 8));
+    const uint32_t length = *header.U32();
+    const uint32_t crc = *header.U32();
+    if (length > rest.size() - kRecordHeaderSize) break;
+    const std::string_view payload = rest.substr(kRecordHeaderSize, length);
+    std::optional<LegacyRecord> record =
+        Crc32(payload) == crc ? ParseLegacyPayload(payload) : std::nullopt;
+    if (!record) break;
+    records.push_back(std::move(*record));
+    rest.remove_prefix(kRecordHeaderSize + length);
+    validBytes = bytes.size() - rest.size();
+  }
+  return records;
+}
+
+std::optional<JournalFault> FaultOf(const LegacyRecord& record) {
+  for (const LegacyFileChanges& file : record) {
+    if (!IsFolderName(file.file)) return JournalFault{file.file, "不在数据文件夹内"};
+    if (file.tail && !EndsWithinBound(IniPlan::Patch{file.tail->offset, file.tail->bytes})) {
+      return JournalFault{file.file, "偏移或长度超出界限"};
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<JournalFault> FaultOf(const JournalRecord& record) {
   for (const JournalEntry& entry : record) {

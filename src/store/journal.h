@@ -133,6 +133,31 @@ std::optional<JournalFault> FaultOf(const JournalRecord& record);
 std::vector<std::string> FilesEditedSinceTheJournal(const std::string& folder,
                                                     const std::vector<JournalRecord>& records);
 
+// The journal of the earlier format, which a crash may have left behind an upgrade: no header,
+// each record "YXJ1", the payload's length (u32), its CRC-32 (u32) and the payload: the number
+// of files (u32), and for each its name, the number of changes (u32), each change a kind byte
+// (1 set, 0 removal), section, key and, for a set, the value; then flags (1: a tail follows,
+// 2: the file was replaced whole) and the tail: its offset (u64), the file's size before
+// (u64), the bytes just before the offset as they were (text) and the tail (text). Its replay
+// has its own rules (the tails put back where they fit, then every key's last change).
+struct LegacyTail {
+  uint64_t offset = 0;
+  uint64_t sizeBefore = 0;
+  std::string guard;
+  std::string bytes;
+};
+struct LegacyFileChanges {
+  std::string file;
+  std::vector<IniChange> changes;
+  bool whole = false;
+  std::optional<LegacyTail> tail;
+};
+using LegacyRecord = std::vector<LegacyFileChanges>;
+bool IsLegacyJournal(std::string_view bytes);
+// The whole records at the front; `validBytes` gets their length.
+std::vector<LegacyRecord> ParseLegacyJournal(std::string_view bytes, size_t& validBytes);
+std::optional<JournalFault> FaultOf(const LegacyRecord& record);
+
 // The whole records at the front of bytes that start where a record starts (what another
 // process appended since this one last looked); `wholeBytes` gets their length.
 std::vector<JournalRecord> ParseJournalRecords(std::string_view bytes, size_t& wholeBytes);

@@ -184,6 +184,11 @@ bool IniStore::Impl::EnsureRecovered() {
   const std::optional<uint64_t> size = journal.Size();
   std::optional<std::string> bytes = size ? journal.Read(0, *size) : std::nullopt;
   if (!bytes) return false;
+  if (IsLegacyJournal(*bytes)) {
+    if (!ReplayLegacy(*bytes)) return false;
+    bytes = journal.Read(0, kJournalHeaderBytes);
+    if (!bytes) return false;
+  }
   const JournalContents contents = ParseJournal(*bytes);
   // A record cut short never happened; cut it off, or later records would follow it unseen.
   if (contents.validBytes < bytes->size() && !DropTorn(contents.validBytes, bytes->size())) {
@@ -206,6 +211,75 @@ bool IniStore::Impl::EnsureRecovered() {
   }
   if (!contents.records.empty()) Checkpoint();
   return true;
+}
+
+bool IniStore::Impl::ReplayLegacy(const std::string& bytes) {
+  size_t whole = 0;
+  const std::vector<LegacyRecord> records = ParseLegacyJournal(bytes, whole);
+  // Its rules: every file's changes over all records, each key's last change in its first
+  // place, onto the file with the tails written in place since its last whole write put back
+  // where they still fit (a power loss may have torn them); the file then written whole.
+  struct Replay {
+    ChangeSet changes;
+    std::vector<const LegacyTail*> tails;
+  };
+  std::map<std::string, Replay> replay;
+  std::vector<std::string> order;
+  for (const LegacyRecord& record : records) {
+    std::optional<JournalFault> fault = FaultOf(record);
+    for (size_t f = 0; !fault && f < record.size(); ++f) {
+      if (platform::PathHasLink(folder, record[f].file)) {
+        fault = JournalFault{record[f].file, "路径经过链接"};
+      }
+    }
+    if (fault) {
+      LogRefused(*fault);
+      continue;
+    }
+    for (const LegacyFileChanges& file : record) {
+      auto [found, added] = replay.try_emplace(file.file);
+      if (added) order.push_back(file.file);
+      found->second.changes.AddAll(file.changes);
+      if (file.whole) found->second.tails.clear();
+      if (file.tail) found->second.tails.push_back(&*file.tail);
+    }
+  }
+  for (const std::string& name : order) {
+    const std::string path = PathOf(name);
+    std::string now;
+    if (platform::FileExists(path)) {
+      std::optional<std::string> read = platform::ReadWholeFile(path);
+      if (!read) return false;
+      now = std::move(*read);
+    }
+    for (const LegacyTail* tail : replay[name].tails) {
+      // Only over the file the tail was written on: a size between before and after (a torn
+      // write) and the bytes before the tail as they were.
+      const uint64_t after = tail->offset + tail->bytes.size();
+      if (now.size() < std::min(tail->sizeBefore, after) ||
+          now.size() > std::max(tail->sizeBefore, after) || tail->offset < tail->guard.size() ||
+          tail->offset > now.size() ||
+          now.compare(tail->offset - tail->guard.size(), tail->guard.size(), tail->guard) != 0) {
+        continue;
+      }
+      now.resize(static_cast<size_t>(tail->offset));
+      now += tail->bytes;
+    }
+    std::optional<IniFile> file = IniFile::Parse(std::move(now));
+    if (!file) return false;
+    IniPlan plan = file->Plan(replay[name].changes.changes());
+    if (plan.Changes() && !file->Apply(std::move(plan))) return false;
+    platform::CreateDirectories(path.substr(0, path.rfind('/')));
+    if (!Step("replace", name) || !platform::ReplaceWholeFile(path, file->bytes())) return false;
+  }
+  Log("云岫问道录：" + kJournalName + " 是升级前的旧格式，其中 " + std::to_string(records.size()) +
+      " 条命令已按旧格式的规则写进数据文件" +
+      (whole < bytes.size() ? "（末尾 " + std::to_string(bytes.size() - whole) +
+                                  " 字节不是完整的记录，那条命令没有回复过，已丢弃）"
+                            : std::string()));
+  // Every file holds the records now: the journal starts afresh in this format.
+  return journal.WriteAt(0, EncodeJournalHeader({})) && journal.Truncate(kJournalHeaderBytes) &&
+         journal.Sync();
 }
 
 bool IniStore::Impl::MarkRedoing(bool redoing) {
@@ -304,10 +378,14 @@ bool IniStore::Impl::Replayable(const JournalRecord& record) {
   if (!fault) return true;
   // Each refused record is told once, whichever replay or command meets it again.
   if (refusedRecords.insert(std::hash<std::string>{}(EncodeJournalRecord(record))).second) {
-    Log("云岫问道录：" + kJournalName + " 里有一条记录不能重做（" +
-        platform::ShownText(fault->file) + "：" + fault->reason + "），已跳过，其余记录照常重做");
+    LogRefused(*fault);
   }
   return false;
+}
+
+void IniStore::Impl::LogRefused(const JournalFault& fault) {
+  Log("云岫问道录：" + kJournalName + " 里有一条记录不能重做（" + platform::ShownText(fault.file) +
+      "：" + fault.reason + "），已跳过，其余记录照常重做");
 }
 
 }  // namespace yx
