@@ -76,6 +76,8 @@ struct DirectoryEntry {
   bool isLink = false;
 };
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path);
+// Whether the path itself is a link (not what it leads to); nullopt when nothing is there.
+std::optional<bool> IsLink(const std::string& path);
 // Whether a part of `relative` (a name under `folder`, "/" separators) is a link, the last
 // part included; false for a part that does not exist, which a link cannot be.
 bool PathHasLink(const std::string& folder, std::string_view relative);

@@ -272,10 +272,10 @@ TEST_F(FolderCheckTest, ReadsHeadersCharacterByCharacter) {
 TEST_F(FolderCheckTest, NamesLinksOnceAndNeverFollowsThem) {
   temp_.WriteFile("别处/外面.ini",
                   "\xef\xbb\xbf[s]\r\nk=1\r\n");  // UTF-8, which --fix would re-save
-  std::filesystem::create_directory_symlink(Utf8Path(temp_.PathOf("别处")),
-                                            Utf8Path(DataFolder() + "/出去"));
-  std::filesystem::create_directory_symlink(Utf8Path(DataFolder()),
-                                            Utf8Path(DataFolder() + "/修仙宗门/回环"));
+  if (!temp_.MakeLink(std::string(kDataName) + "出去", temp_.PathOf("别处")) ||
+      !temp_.MakeLink(std::string(kDataName) + "修仙宗门/回环", DataFolder())) {
+    GTEST_SKIP() << "no links here";
+  }
   AdminRun run = Run({"check", "--fix", DataFolder()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, platform::PathForPeople("修仙宗门/回环") +

@@ -189,9 +189,9 @@ TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
 // it, and says so.
 TEST_F(FolderRestoreTest, NeverImportsWhatALinkInTheCopyLeadsTo) {
   temp_.WriteFile("别处/外面.ini", "[s]\r\nk=1\r\n");
-  std::filesystem::create_directory_symlink(
-      Utf8Path(temp_.PathOf("别处")),
-      Utf8Path(temp_.PathOf(std::string(kHour) + "/云岫问道录/链接")));
+  if (!temp_.MakeLink(std::string(kHour) + "/云岫问道录/链接", temp_.PathOf("别处"))) {
+    GTEST_SKIP() << "no links here";
+  }
   admin::RestoreOutcome restored = Restore();
   ASSERT_TRUE(restored.ok) << restored.message;
   EXPECT_NE(restored.message.find("备份里的链接没有恢复（链接可能指向备份之外）：链接"),

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,12 +63,11 @@ TEST_F(FolderCopyTest, NeverCopiesTheFolderThatHoldsTheCopy) {
 // not the folder's: neither is followed, and the listing names both.
 TEST_F(FolderCopyTest, NeverFollowsALink) {
   temp_.WriteFile("别处/外面.ini", "outside");
-  std::filesystem::create_directory_symlink(Utf8Path(temp_.PathOf("云岫问道录")),
-                                            Utf8Path(temp_.PathOf("云岫问道录/修仙好友/回环")));
-  std::filesystem::create_directory_symlink(Utf8Path(temp_.PathOf("别处")),
-                                            Utf8Path(temp_.PathOf("云岫问道录/出去")));
-  std::filesystem::create_symlink(Utf8Path(temp_.PathOf("别处/外面.ini")),
-                                  Utf8Path(temp_.PathOf("云岫问道录/外面.ini")));
+  if (!temp_.MakeLink("云岫问道录/修仙好友/回环", temp_.PathOf("云岫问道录")) ||
+      !temp_.MakeLink("云岫问道录/出去", temp_.PathOf("别处")) ||
+      !temp_.MakeLink("云岫问道录/外面.ini", temp_.PathOf("别处/外面.ini"), /*toFolder=*/false)) {
+    GTEST_SKIP() << "no links here";
+  }
   CopyResult result = Copy("云岫问道录", "备份");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.skippedLinks, (std::vector<std::string>{"修仙好友/回环", "出去", "外面.ini"}));

@@ -5,7 +5,6 @@
 // one log line naming it; the records around it are done. Nothing outside the folder changes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,16 +47,19 @@ class JournalInputTest : public ::testing::TestWithParam<Crafted> {
     data.WriteFile("a.ini", "[s]\r\nk=1\r\n");
     data.WriteFile("b.ini", "[s]\r\nk=1\r\n");
     // A folder of the data folder that is a link to the outside one.
-    std::filesystem::create_directory_symlink(test::Utf8Path(outside.path()),
-                                              test::Utf8Path(data.PathOf("out")));
+    linked = data.MakeLink("out", outside.path());
   }
 
   test::TempDir outside;
   test::TempDir data;
+  bool linked = false;
 };
 
 TEST_P(JournalInputTest, ACraftedRecordIsDroppedAndTheRestReplayed) {
   const Crafted& crafted = GetParam();
+  if (!linked && std::string_view(crafted.named).starts_with("out/")) {
+    GTEST_SKIP() << "no links here";
+  }
   const std::map<std::string, std::string> before = outside.Files();
   const std::string journal =
       EncodeJournalHeader({}) + EncodeJournalRecord(TailRecord("a.ini", 10, "n=2\r\n")) +
@@ -133,8 +135,7 @@ TEST(JournalInputOthersTest, TheStartUpsSweepOfTemporariesNeverFollowsALink) {
   test::TempDir data;
   outside.WriteFile("x.ini.yxtmp.1.1", "kept");
   data.WriteFile("a.ini.yxtmp.1.1", "left by a crash");
-  std::filesystem::create_directory_symlink(test::Utf8Path(outside.path()),
-                                            test::Utf8Path(data.PathOf("out")));
+  if (!data.MakeLink("out", outside.path())) GTEST_SKIP() << "no links here";
   IniStore store(data.path());
   Store(store.Open()).Read("a.ini", "s", "k");
   EXPECT_FALSE(data.Exists("a.ini.yxtmp.1.1"));
