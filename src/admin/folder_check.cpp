@@ -12,6 +12,7 @@
 #include "backup/folder_copy.h"
 #include "ini/gbk_bytes.h"
 #include "platform/platform.h"
+#include "platform/shown_text.h"
 #include "store/value_rules.h"
 #include "world/duel_files.h"
 #include "world/friend_files.h"
@@ -92,7 +93,13 @@ class FolderCheck {
                                   std::string what) {
       Add(std::move(file), std::move(section), std::move(key), std::move(what));
     };
-    const std::vector<std::string> all = FilesUnder(reader_.folder());
+    std::vector<std::string> links;
+    const std::vector<std::string> all = FilesUnder(reader_.folder(), &links);
+    if (!links.empty()) {
+      // Said once for all of them: a link may lead out of the folder, or back into it.
+      Add(SkippedLinksText(links), "", "",
+          "是链接，没有检查，也不会备份（链接可能指向数据目录之外）：换成真正的文件或文件夹");
+    }
     for (const std::string& file : all) {
       if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
       if (EndsWith(file, ".ini.txt")) {
@@ -362,12 +369,26 @@ class FolderCheck {
       Add(file, "", "", "无法读取");
       return;
     }
+    if (IsLegacyJournal(*bytes)) {
+      size_t whole = 0;
+      const size_t records = ParseLegacyJournal(*bytes, whole).size();
+      Add(file, "", "",
+          "日志是升级前的旧格式，里面还有 " + std::to_string(records) +
+              " 条命令记录没有写进数据文件；插件下次启用（Enable）时按旧格式的规则写进去");
+      return;
+    }
     const JournalContents contents = ParseJournal(*bytes);
     if (!contents.records.empty()) {
       Add(file, "", "",
           "日志里还有 " + std::to_string(contents.records.size()) + " 条命令记录（" +
               std::to_string(contents.validBytes - kJournalHeaderBytes) +
               " 字节）没有写进数据文件；插件下次启用（Enable）时会先重放它们");
+    }
+    for (const std::string& edited :
+         FilesEditedSinceTheJournal(reader_.folder() + "/", contents.records)) {
+      Add(edited, "", "",
+          "在日志里的命令之后被手工改过：插件下次启用（Enable）时把这些命令的改动按键和值写进"
+          "改过的文件，不按原来的位置写");
     }
     if (const size_t torn = bytes->size() - contents.validBytes; torn > 0) {
       Add(file, "", "",
@@ -389,10 +410,11 @@ std::vector<Finding> CheckDataFolder(const std::string& folder) {
 }
 
 std::string FindingLine(const Finding& finding) {
-  std::string line = platform::PathForPeople(finding.file);
-  if (!finding.section.empty()) line += " [" + finding.section + "]";
-  if (!finding.key.empty()) line += " " + finding.key;
-  return line + "：" + finding.what;
+  // Names and values come from the files, which may hold any byte a terminal obeys.
+  std::string line = platform::ShownText(platform::PathForPeople(finding.file));
+  if (!finding.section.empty()) line += " [" + platform::ShownText(finding.section) + "]";
+  if (!finding.key.empty()) line += " " + platform::ShownText(finding.key);
+  return line + "：" + platform::ShownText(finding.what);
 }
 
 }  // namespace yx::admin

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "backup/backup_pass.h"
 #include "backup/backup_retention.h"
 #include "backup/folder_copy.h"
+#include "ini/ini_file.h"
 #include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
+#include "platform/shown_text.h"
 
 namespace yx::admin {
 namespace {
@@ -26,6 +29,35 @@ std::string ParentOf(const std::string& path) {
 }
 
 RestoreOutcome Refused(std::string why) { return {false, std::move(why)}; }
+
+bool IsPlainFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
+}
+
+// No file of a data folder is larger than the store reads; a larger one in a backup is no
+// game file and would only fill the disk (or memory, read whole) on its way in.
+constexpr uint64_t kLargestRestoredFile = IniFile::kMaxBytes;
+
+// Why the copy's files, by their manifest, cannot be restored beside `target`; empty when
+// they can: a file beyond the bound, or more bytes than the volume has room for.
+std::string SizeProblem(const BackupManifest& manifest, const std::string& target) {
+  uint64_t total = 0;
+  for (const CopiedFile& file : manifest.files) {
+    if (file.size > kLargestRestoredFile) {
+      return "备份里的 " + platform::ShownText(file.path) + " 有 " + std::to_string(file.size) +
+             " 字节，不是数据文件（最大 " + std::to_string(kLargestRestoredFile) +
+             " 字节），没有恢复";
+    }
+    total += file.size;
+  }
+  const std::optional<uint64_t> room = platform::FreeBytes(ParentOf(target));
+  if (room && total > *room) {
+    return "备份有 " + std::to_string(total) + " 字节，" + ParentOf(target) + " 所在的磁盘只剩 " +
+           std::to_string(*room) + " 字节，没有恢复";
+  }
+  return {};
+}
 
 std::string AsideName(const std::string& folder, const LocalDateTime& now) {
   char stamp[32];
@@ -110,6 +142,12 @@ std::variant<Located, std::string> Locate(const std::string& backup) {
   if (!manifest) {
     return "备份清单 " + hourFolder + "/" + std::string(kManifestFile) + " 已损坏，没有恢复";
   }
+  // The copy is the folder beside the manifest: a name with "..", a separator or a drive
+  // would make the restore take any folder at all for the data.
+  if (!IsPlainFolderName(manifest->folderName)) {
+    return "备份清单写的文件夹名 " + platform::ShownText(manifest->folderName) +
+           " 不是小时文件夹里的一个文件夹，没有恢复";
+  }
   if (namedTheCopy && manifest->folderName != FolderName(path)) {
     return "备份清单说明的是 " + manifest->folderName + "，不是 " + FolderName(path) + "，没有恢复";
   }
@@ -154,6 +192,7 @@ RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folde
     return Refused("无法在 " + target + " 建立数据目录：上一级文件夹 " + parent + " 不存在");
   }
 
+  if (std::string why = SizeProblem(source.manifest, target); !why.empty()) return Refused(why);
   std::vector<std::string> problems = CompareWithManifest(source.manifest, source.copy);
   if (!problems.empty()) return Refused(Mismatch(source.copy, problems));
 
@@ -215,6 +254,10 @@ RestoreOutcome RestoreBackup(const std::string& backup, const std::string& folde
                name + "。\n";
   } else {
     message += "要撤销：先停用插件，再删除 " + target + "。\n";
+  }
+  if (!copied.skippedLinks.empty()) {
+    message += "备份里的链接没有恢复（链接可能指向备份之外）：" +
+               platform::ShownText(SkippedLinksText(copied.skippedLinks)) + "\n";
   }
   message += "插件下次启用（Enable）时就用恢复的数据。\n";
   return {true, message};

@@ -5,6 +5,7 @@
 
 #include "admin/text_columns.h"
 #include "ladder/realm_ladder.h"
+#include "platform/shown_text.h"
 #include "store/value_rules.h"
 #include "world/player_files.h"
 #include "world/registry_files.h"
@@ -66,7 +67,10 @@ std::optional<Registered> FindRegistered(FolderReader& folder, std::string_view 
 std::string PlayerTable(const std::vector<PlayerRow>& rows) {
   std::vector<std::vector<std::string>> cells{{"玩家ID", "境界", "修为", "UserOpenId"}};
   for (const PlayerRow& row : rows) {
-    cells.push_back({row.playerId, row.realm, row.points.empty() ? "0" : row.points, row.openId});
+    // Every cell comes from a file anyone with the folder may have written.
+    cells.push_back({platform::ShownText(row.playerId), platform::ShownText(row.realm),
+                     row.points.empty() ? "0" : platform::ShownText(row.points),
+                     platform::ShownText(row.openId)});
     if (row.isMaster) cells.back().push_back("（主人）");
   }
   return AlignedColumns(cells);

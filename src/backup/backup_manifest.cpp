@@ -120,6 +120,14 @@ std::vector<std::string> CompareWithManifest(const BackupManifest& manifest,
       problems.push_back("缺少文件：" + file.path);
       continue;
     }
+    // The size first, from the file system: a file far larger than its manifest says is never
+    // read whole.
+    const std::optional<platform::FileStamp> stamp = platform::StatFile(folder + "/" + file.path);
+    if (stamp && stamp->size != file.size) {
+      problems.push_back("大小不符：" + file.path + "（清单 " + std::to_string(file.size) +
+                         " 字节，现在 " + std::to_string(stamp->size) + " 字节）");
+      continue;
+    }
     std::optional<std::string> bytes = platform::ReadWholeFile(folder + "/" + file.path);
     if (!bytes) {
       problems.push_back("无法读取：" + file.path);

@@ -56,13 +56,13 @@ BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
   std::string hourFolder = root + "/" + DayKeyOf(now) + "/" + HourFolderName(now.hour);
   std::string manifestPath = hourFolder + "/" + std::string(kManifestFile);
   BackupManifest manifest{FolderName(store.folder()), CopyTimeText(now), {}};
-  if (!platform::CreateDirectories(hourFolder)) return {false, hourFolder, {}};
-  if (!platform::RemoveTree(manifestPath)) return {false, manifestPath, {}};
+  if (!platform::CreateDirectories(hourFolder)) return {false, hourFolder, {}, {}};
+  if (!platform::RemoveTree(manifestPath)) return {false, manifestPath, {}, {}};
   std::string copyFolder = hourFolder + "/" + manifest.folderName;
   // Removing the earlier copy must never reach the data folder itself, however the root is
   // named.
   if (IsWithin(NormalPath(store.folder()), copyFolder) || !platform::RemoveTree(copyFolder)) {
-    return {false, copyFolder, {}};
+    return {false, copyFolder, {}, {}};
   }
   // The lock is held only to list the files and take the snapshot; the files are read, written
   // and hashed afterwards, each as it was at that moment.
@@ -74,14 +74,14 @@ BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
   CopyResult copy = CopyListed(
       listing, [&](const std::string& file) { return snapshot->Take(file); }, stop);
   snapshot.reset();
-  if (!copy.ok) return {false, copy.failedPath, {}};
+  if (!copy.ok) return {false, copy.failedPath, {}, copy.skippedLinks};
   manifest.files = std::move(copy.files);
   // In name order, so that two manifests of the same folder read alike.
   std::sort(manifest.files.begin(), manifest.files.end(),
             [](const CopiedFile& a, const CopiedFile& b) { return a.path < b.path; });
-  if (!WriteManifest(hourFolder, manifest)) return {false, manifestPath, {}};
+  if (!WriteManifest(hourFolder, manifest)) return {false, manifestPath, {}, {}};
   RetentionResult retention = RemoveExpiredBackups(root, now, keepDays);
-  return {true, {}, RetentionLogLine(keepDays, retention)};
+  return {true, {}, RetentionLogLine(keepDays, retention), copy.skippedLinks};
 }
 
 }  // namespace yx

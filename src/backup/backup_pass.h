@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backup/folder_copy.h"
 #include "backup/wait_clock.h"
@@ -33,6 +34,7 @@ struct BackupPassResult {
   bool ok = true;             // the copy and its manifest are complete
   std::string failedPath;     // the first path that could not be read, written or removed
   std::string retentionLine;  // the host log line about removed backups; empty when none
+  std::vector<std::string> skippedLinks;  // links in the data folder, never copied
 };
 
 // Takes the time, the root and the days to keep from the store, creates the day and hour

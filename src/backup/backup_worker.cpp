@@ -4,9 +4,13 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "backup/backup_pass.h"
+#include "backup/folder_copy.h"
 #include "platform/platform.h"
+#include "platform/shown_text.h"
 #include "store/value_rules.h"
 #include "world/settings_files.h"
 
@@ -89,11 +93,17 @@ bool BackupWorker::AwaitEnd(Milliseconds limit) {
 void BackupWorker::Loop(Run& run, IniStore& store, const LogFunction& log, WaitClock& clock) {
   if (!clock.WaitFor(kBackupStartDelay, run.stop)) return;
   log(std::string(kBackupStartedLine));
+  std::vector<std::string> toldLinks;  // said once, and again only when they change
   while (true) {
     BackupPassResult pass = RunBackupPass(store, run.stop);
     if (!clock.WaitFor(kBackupReportDelay, run.stop)) return;
     log(pass.ok ? std::string(kBackupDoneLine) : std::string(kBackupFailedLine) + pass.failedPath);
     if (!pass.retentionLine.empty()) log(pass.retentionLine);
+    if (!pass.skippedLinks.empty() && pass.skippedLinks != toldLinks) {
+      log("『修仙备份』→数据目录里的链接没有备份（链接可能指向数据目录之外）：" +
+          platform::ShownText(SkippedLinksText(pass.skippedLinks)));
+    }
+    toldLinks = std::move(pass.skippedLinks);
     if (!clock.WaitFor(kBackupInterval, run.stop)) return;
     Store settings = store.Open();
     if (!IsBackupSwitchOn(settings)) return;

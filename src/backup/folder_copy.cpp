@@ -29,6 +29,10 @@ class TreeWalk {
     for (const platform::DirectoryEntry& entry : *entries) {
       std::string fromPath = from + "/" + entry.name;
       if (IsExcluded(fromPath)) continue;
+      if (entry.isLink) {
+        out_.skippedLinks.push_back(relative + entry.name);
+        continue;
+      }
       if (entry.isDirectory) {
         // A folder holding the copy being made would copy itself without end.
         if (!IsWithin(target_, fromPath)) Contents(fromPath, relative + entry.name + "/");
@@ -69,12 +73,14 @@ std::string FolderName(const std::string& path) {
 namespace {
 
 void CollectFiles(const std::string& folder, const std::string& relative,
-                  std::vector<std::string>& found) {
+                  std::vector<std::string>& found, std::vector<std::string>* skippedLinks) {
   auto entries = platform::ListDirectory(folder);
   if (!entries) return;
   for (const platform::DirectoryEntry& entry : *entries) {
-    if (entry.isDirectory) {
-      CollectFiles(folder + "/" + entry.name, relative + entry.name + "/", found);
+    if (entry.isLink) {
+      if (skippedLinks != nullptr) skippedLinks->push_back(relative + entry.name);
+    } else if (entry.isDirectory) {
+      CollectFiles(folder + "/" + entry.name, relative + entry.name + "/", found, skippedLinks);
     } else {
       found.push_back(relative + entry.name);
     }
@@ -83,11 +89,21 @@ void CollectFiles(const std::string& folder, const std::string& relative,
 
 }  // namespace
 
-std::vector<std::string> FilesUnder(const std::string& folder) {
+std::vector<std::string> FilesUnder(const std::string& folder,
+                                    std::vector<std::string>* skippedLinks) {
   std::vector<std::string> found;
-  CollectFiles(folder, "", found);
+  CollectFiles(folder, "", found, skippedLinks);
   std::sort(found.begin(), found.end());
+  if (skippedLinks != nullptr) std::sort(skippedLinks->begin(), skippedLinks->end());
   return found;
+}
+
+std::string SkippedLinksText(const std::vector<std::string>& links) {
+  std::string text;
+  for (const std::string& link : links) {
+    text += (text.empty() ? "" : "、") + platform::PathForPeople(link);
+  }
+  return text;
 }
 
 std::vector<std::string> FolderListing::Files() const {
@@ -104,12 +120,14 @@ FolderListing ListFolderCopy(const std::string& source, const std::string& desti
   listing.source = NormalPath(source);
   listing.target = NormalPath(destination) + "/" + FolderName(listing.source);
   TreeWalk(excluded, listing.target, listing).Contents(listing.source, "");
+  std::sort(listing.skippedLinks.begin(), listing.skippedLinks.end());
   return listing;
 }
 
 CopyResult CopyListed(const FolderListing& listing, const FileReader& read,
                       const StopSignal& stop) {
   CopyResult result;
+  result.skippedLinks = listing.skippedLinks;
   auto fail = [&result](const std::string& path) {
     if (result.ok) result.failedPath = path;
     result.ok = false;

@@ -21,9 +21,10 @@ struct CopiedFile {
 };
 
 struct CopyResult {
-  bool ok = true;                 // every folder and file was copied
-  std::string failedPath;         // the first path that could not be read or written
-  std::vector<CopiedFile> files;  // every file copied, in the order copied
+  bool ok = true;                         // every folder and file was copied
+  std::string failedPath;                 // the first path that could not be read or written
+  std::vector<CopiedFile> files;          // every file copied, in the order copied
+  std::vector<std::string> skippedLinks;  // FolderListing::skippedLinks
 };
 
 // Copies the folder `source` into `destination` as a subfolder of the same name, with all its
@@ -31,7 +32,9 @@ struct CopyResult {
 // trailing "/" is allowed. A failure is remembered and the rest is still copied. A folder or
 // file whose path is one of `excluded` is left out, so a backup folder kept inside the source
 // never copies itself; nor is a subfolder that holds the destination (a root named as the
-// data folder itself). When `stop` is raised the copy is abandoned at the next file (not ok,
+// data folder itself). Links (symbolic links, and reparse points on Windows) are never
+// followed nor copied: one may lead out of the folder, or back into it without end. When
+// `stop` is raised the copy is abandoned at the next file (not ok,
 // no path).
 CopyResult CopyFolderInto(const std::string& source, const std::string& destination,
                           const std::vector<std::string>& excluded, const StopSignal& stop);
@@ -48,6 +51,7 @@ struct FolderListing {
   std::string target;  // destination / the source's name
   std::vector<Entry> entries;
   std::string failedPath;  // the first folder that could not be listed; empty when none
+  std::vector<std::string> skippedLinks;  // relative paths of the links left out, sorted
   std::vector<std::string> Files() const;
 };
 FolderListing ListFolderCopy(const std::string& source, const std::string& destination,
@@ -60,8 +64,12 @@ using FileReader = std::function<std::optional<std::string>(const std::string& f
 CopyResult CopyListed(const FolderListing& listing, const FileReader& read, const StopSignal& stop);
 
 // Every file under `folder` (in NormalPath form), as paths relative to it with "/"
-// separators, sorted. A folder that cannot be listed adds nothing.
-std::vector<std::string> FilesUnder(const std::string& folder);
+// separators, sorted. A folder that cannot be listed adds nothing; links are never followed
+// and go, sorted, to `skippedLinks` when given.
+std::vector<std::string> FilesUnder(const std::string& folder,
+                                    std::vector<std::string>* skippedLinks = nullptr);
+// The links a walk left out, for the one line that says so: "a、b/c".
+std::string SkippedLinksText(const std::vector<std::string>& links);
 
 // The path without trailing "/" and with every "\" turned into "/".
 std::string NormalPath(std::string path);

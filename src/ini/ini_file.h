@@ -54,6 +54,7 @@ struct IniChange {
   std::string section;
   std::string key;
   std::optional<std::string> value;
+  bool operator==(const IniChange&) const = default;
 };
 
 // How a batch of changes reaches a file.

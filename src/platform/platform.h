@@ -76,9 +76,15 @@ struct DirectoryEntry {
   bool isLink = false;
 };
 std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path);
+// Whether the path itself is a link (not what it leads to); nullopt when nothing is there.
+std::optional<bool> IsLink(const std::string& path);
 // Whether a part of `relative` (a name under `folder`, "/" separators) is a link, the last
 // part included; false for a part that does not exist, which a link cannot be.
 bool PathHasLink(const std::string& folder, std::string_view relative);
+
+// Bytes the calling user may still write on the volume holding `path` (an existing folder);
+// nullopt when the system does not say.
+std::optional<uint64_t> FreeBytes(const std::string& path);
 
 // Identity and change stamp of a file, for caches that must notice edits made by hand.
 struct FileStamp {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/shown_text.h"
 
 namespace yx::service {
 
@@ -12,7 +13,7 @@ void ServiceLog::Line(std::string_view text) {
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", now.year, now.month,
                 now.day, now.hour, now.minute, now.second, now.millisecond);
   std::string line = stamp;
-  line += text;
+  line += platform::ShownText(text);  // a player's CR or LF would start a forged line
   line += '\n';
   std::lock_guard lock(mutex_);
   Write(line);

@@ -193,6 +193,13 @@ struct IniStore::Impl {
   // Does every record's writes again, so that each file holds them all, under the journal's
   // redo mark; a file that already holds them is left untouched.
   bool Redo(const std::vector<JournalRecord>& records);
+  // A file edited by hand since its in-place writes: their changes made on it as changes,
+  // written whole, with one log line; false when that cannot be done.
+  bool MergeInto(const std::string& name, const std::vector<const JournalEntry*>& writes,
+                 const std::function<bool()>& mark);
+  // Replays a journal of the earlier format by its rules and empties it.
+  bool ReplayLegacy(const std::string& bytes);
+  void LogRefused(const JournalFault& fault);
   // Sets or clears the redo mark in the journal's header, durably.
   bool MarkRedoing(bool redoing);
   // Another process stopped during a redo: this one finishes it before it trusts a file.

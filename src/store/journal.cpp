@@ -113,6 +113,34 @@ class Reader {
   std::string_view bytes_;
 };
 
+constexpr uint8_t kInPlaceWithChanges = 3;
+
+// What an in-place write of kind 3 overwrote and its changes.
+bool ParseChanges(Reader& reader, JournalEntry& entry) {
+  const size_t writes = entry.patches.size() + (entry.tail ? 1 : 0);
+  for (size_t w = 0; w < writes; ++w) {
+    std::optional<std::string> before = reader.Text();
+    if (!before) return false;
+    entry.overwritten.push_back(std::move(*before));
+  }
+  std::optional<uint32_t> count = reader.Count(9);
+  if (!count) return false;
+  entry.changes.reserve(*count);
+  for (uint32_t c = 0; c < *count; ++c) {
+    std::optional<std::string> section = reader.Text();
+    std::optional<std::string> key = section ? reader.Text() : std::nullopt;
+    std::optional<uint8_t> present = key ? reader.Byte() : std::nullopt;
+    if (!present || *present > 1) return false;
+    IniChange change{std::move(*section), std::move(*key), std::nullopt};
+    if (*present == 1) {
+      change.value = reader.Text();
+      if (!change.value) return false;
+    }
+    entry.changes.push_back(std::move(change));
+  }
+  return true;
+}
+
 std::optional<JournalRecord> ParsePayload(std::string_view payload) {
   Reader reader(payload);
   std::optional<uint32_t> files = reader.Count(5);
@@ -123,9 +151,11 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
     JournalEntry entry;
     std::optional<std::string> name = reader.Text();
     std::optional<uint8_t> kind = reader.Byte();
-    if (!name || !kind || *kind > 2) return std::nullopt;
+    if (!name || !kind || *kind > 3) return std::nullopt;
     entry.file = std::move(*name);
-    entry.kind = static_cast<JournalEntry::Kind>(*kind);
+    entry.carriesChanges = *kind == kInPlaceWithChanges;
+    entry.kind = entry.carriesChanges ? JournalEntry::Kind::kInPlace
+                                      : static_cast<JournalEntry::Kind>(*kind);
     if (entry.kind == JournalEntry::Kind::kInPlace) {
       std::optional<uint32_t> count = reader.Count(12);
       if (!count) return std::nullopt;
@@ -144,6 +174,7 @@ std::optional<JournalRecord> ParsePayload(std::string_view payload) {
         if (!bytes) return std::nullopt;
         entry.tail = IniPlan::Patch{*offset, std::move(*bytes)};
       }
+      if (entry.carriesChanges && !ParseChanges(reader, entry)) return std::nullopt;
     } else if (entry.kind == JournalEntry::Kind::kWhole) {
       std::optional<std::string> temporary = reader.Text();
       if (!temporary) return std::nullopt;
@@ -167,7 +198,78 @@ bool EndsWithinBound(const IniPlan::Patch& patch) {
          patch.bytes.size() <= IniFile::kMaxBytes - patch.offset;
 }
 
+constexpr std::string_view kLegacyMagic = "YXJ1";
+
+std::optional<LegacyRecord> ParseLegacyPayload(std::string_view payload) {
+  Reader reader(payload);
+  std::optional<uint32_t> files = reader.Count(8);
+  if (!files) return std::nullopt;
+  LegacyRecord record;
+  for (uint32_t f = 0; f < *files; ++f) {
+    LegacyFileChanges file;
+    std::optional<std::string> name = reader.Text();
+    std::optional<uint32_t> count = name ? reader.Count(9) : std::nullopt;
+    if (!count) return std::nullopt;
+    file.file = std::move(*name);
+    for (uint32_t c = 0; c < *count; ++c) {
+      std::optional<uint8_t> kind = reader.Byte();
+      std::optional<std::string> section = kind ? reader.Text() : std::nullopt;
+      std::optional<std::string> key = section ? reader.Text() : std::nullopt;
+      if (!key || *kind > 1) return std::nullopt;
+      IniChange change{std::move(*section), std::move(*key), std::nullopt};
+      if (*kind == 1 && !(change.value = reader.Text())) return std::nullopt;
+      file.changes.push_back(std::move(change));
+    }
+    std::optional<uint8_t> flags = reader.Byte();
+    if (!flags || *flags > 3) return std::nullopt;
+    file.whole = (*flags & 2) != 0;
+    if ((*flags & 1) != 0) {
+      std::optional<uint64_t> offset = reader.U64();
+      std::optional<uint64_t> sizeBefore = offset ? reader.U64() : std::nullopt;
+      std::optional<std::string> guard = sizeBefore ? reader.Text() : std::nullopt;
+      std::optional<std::string> bytes = guard ? reader.Text() : std::nullopt;
+      if (!bytes) return std::nullopt;
+      file.tail = LegacyTail{*offset, *sizeBefore, std::move(*guard), std::move(*bytes)};
+    }
+    record.push_back(std::move(file));
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return record;
+}
+
 }  // namespace
+
+bool IsLegacyJournal(std::string_view bytes) { return bytes.starts_with(kLegacyMagic); }
+
+std::vector<LegacyRecord> ParseLegacyJournal(std::string_view bytes, size_t& validBytes) {
+  std::vector<LegacyRecord> records;
+  validBytes = 0;
+  std::string_view rest = bytes;
+  while (rest.size() >= kRecordHeaderSize && rest.starts_with(kLegacyMagic)) {
+    Reader header(rest.substr(kLegacyMagic.size(), 8));
+    const uint32_t length = *header.U32();
+    const uint32_t crc = *header.U32();
+    if (length > rest.size() - kRecordHeaderSize) break;
+    const std::string_view payload = rest.substr(kRecordHeaderSize, length);
+    std::optional<LegacyRecord> record =
+        Crc32(payload) == crc ? ParseLegacyPayload(payload) : std::nullopt;
+    if (!record) break;
+    records.push_back(std::move(*record));
+    rest.remove_prefix(kRecordHeaderSize + length);
+    validBytes = bytes.size() - rest.size();
+  }
+  return records;
+}
+
+std::optional<JournalFault> FaultOf(const LegacyRecord& record) {
+  for (const LegacyFileChanges& file : record) {
+    if (!IsFolderName(file.file)) return JournalFault{file.file, "不在数据文件夹内"};
+    if (file.tail && !EndsWithinBound(IniPlan::Patch{file.tail->offset, file.tail->bytes})) {
+      return JournalFault{file.file, "偏移或长度超出界限"};
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<JournalFault> FaultOf(const JournalRecord& record) {
   for (const JournalEntry& entry : record) {
@@ -198,7 +300,15 @@ void JournalRecordWriter::AddName(std::string_view file, JournalEntry::Kind kind
 void JournalRecordWriter::AddInPlace(std::string_view file,
                                      const std::vector<IniPlan::Patch>& patches,
                                      const IniPlan::Patch* tail) {
-  AddName(file, JournalEntry::Kind::kInPlace);
+  AddWrites(file, static_cast<uint8_t>(JournalEntry::Kind::kInPlace), patches, tail);
+}
+
+void JournalRecordWriter::AddWrites(std::string_view file, uint8_t kind,
+                                    const std::vector<IniPlan::Patch>& patches,
+                                    const IniPlan::Patch* tail) {
+  ++files_;
+  PutText(payload_, file);
+  payload_ += static_cast<char>(kind);
   PutU32(payload_, static_cast<uint32_t>(patches.size()));
   for (const IniPlan::Patch& patch : patches) {
     PutU64(payload_, patch.offset);
@@ -208,6 +318,28 @@ void JournalRecordWriter::AddInPlace(std::string_view file,
   if (tail) {
     PutU64(payload_, tail->offset);
     PutText(payload_, tail->bytes);
+  }
+}
+
+void JournalRecordWriter::AddInPlace(std::string_view file,
+                                     const std::vector<IniPlan::Patch>& patches,
+                                     const IniPlan::Patch* tail, std::string_view before,
+                                     const std::vector<IniChange>& changes) {
+  AddWrites(file, kInPlaceWithChanges, patches, tail);
+  for (const IniPlan::Patch& patch : patches) {
+    PutText(payload_, before.substr(patch.offset, patch.bytes.size()));
+  }
+  if (tail) PutText(payload_, before.substr(tail->offset));
+  PutChanges(changes);
+}
+
+void JournalRecordWriter::PutChanges(const std::vector<IniChange>& changes) {
+  PutU32(payload_, static_cast<uint32_t>(changes.size()));
+  for (const IniChange& change : changes) {
+    PutText(payload_, change.section);
+    PutText(payload_, change.key);
+    payload_ += static_cast<char>(change.value ? 1 : 0);
+    if (change.value) PutText(payload_, *change.value);
   }
 }
 
@@ -223,7 +355,14 @@ void JournalRecordWriter::AddBase(std::string_view file) {
 void JournalRecordWriter::Add(const JournalEntry& entry) {
   switch (entry.kind) {
     case JournalEntry::Kind::kInPlace:
-      AddInPlace(entry.file, entry.patches, entry.tail ? &*entry.tail : nullptr);
+      if (!entry.carriesChanges) {
+        AddInPlace(entry.file, entry.patches, entry.tail ? &*entry.tail : nullptr);
+        break;
+      }
+      AddWrites(entry.file, kInPlaceWithChanges, entry.patches,
+                entry.tail ? &*entry.tail : nullptr);
+      for (const std::string& before : entry.overwritten) PutText(payload_, before);
+      PutChanges(entry.changes);
       break;
     case JournalEntry::Kind::kWhole:
       AddWhole(entry.file, entry.temporary);
@@ -243,6 +382,14 @@ std::string JournalRecordWriter::Finish() {
   PutU32(header, Crc32(std::string_view(payload_).substr(kRecordHeaderSize)));
   payload_.replace(0, kRecordHeaderSize, header);
   return std::move(payload_);
+}
+
+std::string SealJournalPayload(std::string_view payload) {
+  std::string record(kRecordMagic);
+  PutU32(record, static_cast<uint32_t>(payload.size()));
+  PutU32(record, Crc32(payload));
+  record += payload;
+  return record;
 }
 
 std::string EncodeJournalRecord(const JournalRecord& record) {

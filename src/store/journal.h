@@ -14,14 +14,22 @@
 //     a later record of the file can only follow a rename that was made.
 //   * a base: the file as it is on disk, synced (after an edit by hand), is where the later
 //     records of the file start; the earlier ones are never done again on top of it.
+// An in-place write also carries the bytes it overwrote and the command's key and value
+// changes of the file: a replay after a crash tells by the first whether the file is one the
+// crash left part-written (every byte the writes cover is old or new) or one edited by hand
+// since, onto which the changes go as changes instead of bytes at offsets the edit moved.
 //
 // Layout (little-endian): a header, "YXJ2" ("YXJR" while a redo of its records is under way),
 // the generation (u64: how many times the journal was emptied) and the journal's length when
 // it was last emptied (u64), then the records:
 // "YXR2", the payload's length (u32), its CRC-32 (u32), then the payload: the number of files
-// (u32), and for each its name (text) and kind (byte: 0 in place, 1 whole, 2 base); in place:
-// the number of patches (u32), each an offset (u64) and bytes (text), then 1 and the tail's
-// offset (u64) and bytes (text) or 0 for none; whole: the temporary's name (text). Texts are a
+// (u32), and for each its name (text) and kind (byte: 0 in place, 1 whole, 2 base, 3 in place
+// with what it overwrote and its changes); in place: the number of patches (u32), each an
+// offset (u64) and bytes (text), then 1 and the tail's offset (u64) and bytes (text) or 0 for
+// none; kind 3 then the bytes each patch and the tail overwrote (texts, in that order; the
+// tail's from its offset to the file's old end) and the changes: their number (u32), each a
+// section and a key (texts, GBK) and 1 and the value (text) or 0 for a removal; whole: the
+// temporary's name (text). Texts are a
 // u32 length and the bytes, names relative to the data folder in UTF-8. A missing or empty
 // journal is generation 0 without records. A record that is cut short or fails its checksum
 // ends the journal: it was never synced, so its command never answered.
@@ -50,6 +58,11 @@ struct JournalEntry {
   std::vector<IniPlan::Patch> patches;  // in place: same-length overwrites, in order
   std::optional<IniPlan::Patch> tail;   // in place: the file from `offset` on is `bytes`
   std::string temporary;                // whole: relative name of the file's new bytes
+  // In place, kind 3 (records written before carry neither): what each patch and then the
+  // tail overwrote, and the command's changes of the file.
+  bool carriesChanges = false;
+  std::vector<std::string> overwritten;
+  std::vector<IniChange> changes;
   bool operator==(const JournalEntry&) const = default;
 };
 using JournalRecord = std::vector<JournalEntry>;
@@ -60,6 +73,11 @@ class JournalRecordWriter {
   JournalRecordWriter();
   void AddInPlace(std::string_view file, const std::vector<IniPlan::Patch>& patches,
                   const IniPlan::Patch* tail);
+  // The same with what the writes overwrite, taken from `before` (the file they are planned
+  // on), and the changes they make.
+  void AddInPlace(std::string_view file, const std::vector<IniPlan::Patch>& patches,
+                  const IniPlan::Patch* tail, std::string_view before,
+                  const std::vector<IniChange>& changes);
   void AddWhole(std::string_view file, std::string_view temporary);
   void AddBase(std::string_view file);
   void Add(const JournalEntry& entry);
@@ -68,10 +86,16 @@ class JournalRecordWriter {
 
  private:
   void AddName(std::string_view file, JournalEntry::Kind kind);
+  void AddWrites(std::string_view file, uint8_t kind, const std::vector<IniPlan::Patch>& patches,
+                 const IniPlan::Patch* tail);
+  void PutChanges(const std::vector<IniChange>& changes);
   std::string payload_;
   uint32_t files_ = 0;
 };
 std::string EncodeJournalRecord(const JournalRecord& record);
+// A record of any payload, with the header and checksum a writer gives it: what someone who
+// can write into the folder can append, whether or not a writer would have made the payload.
+std::string SealJournalPayload(std::string_view payload);
 
 struct JournalHeader {
   uint64_t generation = 0;
@@ -103,6 +127,36 @@ struct JournalFault {
   std::string reason;  // for the log line: "不在数据文件夹内"
 };
 std::optional<JournalFault> FaultOf(const JournalRecord& record);
+
+// The files of the data folder `folder` (ending in "/") that were edited by hand after the
+// records' writes into them: the next replay makes the records' changes on them as changes.
+std::vector<std::string> FilesEditedSinceTheJournal(const std::string& folder,
+                                                    const std::vector<JournalRecord>& records);
+
+// The journal of the earlier format, which a crash may have left behind an upgrade: no header,
+// each record "YXJ1", the payload's length (u32), its CRC-32 (u32) and the payload: the number
+// of files (u32), and for each its name, the number of changes (u32), each change a kind byte
+// (1 set, 0 removal), section, key and, for a set, the value; then flags (1: a tail follows,
+// 2: the file was replaced whole) and the tail: its offset (u64), the file's size before
+// (u64), the bytes just before the offset as they were (text) and the tail (text). Its replay
+// has its own rules (the tails put back where they fit, then every key's last change).
+struct LegacyTail {
+  uint64_t offset = 0;
+  uint64_t sizeBefore = 0;
+  std::string guard;
+  std::string bytes;
+};
+struct LegacyFileChanges {
+  std::string file;
+  std::vector<IniChange> changes;
+  bool whole = false;
+  std::optional<LegacyTail> tail;
+};
+using LegacyRecord = std::vector<LegacyFileChanges>;
+bool IsLegacyJournal(std::string_view bytes);
+// The whole records at the front; `validBytes` gets their length.
+std::vector<LegacyRecord> ParseLegacyJournal(std::string_view bytes, size_t& validBytes);
+std::optional<JournalFault> FaultOf(const LegacyRecord& record);
 
 // The whole records at the front of bytes that start where a record starts (what another
 // process appended since this one last looked); `wholeBytes` gets their length.

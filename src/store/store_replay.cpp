@@ -61,26 +61,122 @@ void Overwrite(std::string& bytes, const IniPlan::Patch& patch) {
   bytes.replace(static_cast<size_t>(patch.offset), patch.bytes.size(), patch.bytes);
 }
 
-// Whether the file already holds what its in-place writes leave, so that doing them again would
-// change no byte: another process (or an earlier redo) brought it that far. Such a file is left
-// untouched, and nobody who holds it sees it change.
-bool HoldsWrites(const std::string& path, const std::vector<const JournalEntry*>& writes) {
-  const std::optional<platform::FileStamp> stamp = platform::StatFile(path);
-  if (!stamp || stamp->size > IniFile::kMaxBytes) return false;
-  const std::optional<std::string> now = platform::ReadWholeFile(path);
-  if (!now) return false;
-  std::string after = *now;
+// The file with the writes done again on it.
+std::string Redone(std::string bytes, const std::vector<const JournalEntry*>& writes) {
   for (const JournalEntry* entry : writes) {
-    for (const IniPlan::Patch& patch : entry->patches) Overwrite(after, patch);
+    for (const IniPlan::Patch& patch : entry->patches) Overwrite(bytes, patch);
     if (entry->tail) {
-      Overwrite(after, *entry->tail);
-      after.resize(static_cast<size_t>(entry->tail->offset) + entry->tail->bytes.size());
+      Overwrite(bytes, *entry->tail);
+      bytes.resize(static_cast<size_t>(entry->tail->offset) + entry->tail->bytes.size());
     }
   }
-  return after == *now;
+  return bytes;
+}
+
+// Whether a crash in the middle of the writes (or of an earlier replay of them) can have left
+// the file as it is: every byte they cover is one that was there before one of them or one
+// that one of them wrote (or a hole a size reached the disk before its bytes did), and its
+// size is one they gave it. A hand edit moves lines, so some covered byte is neither.
+bool PartWritten(const std::string& bytes, const std::vector<const JournalEntry*>& writes) {
+  enum : uint8_t { kFree, kCovered, kExplained };
+  std::vector<uint8_t> state(bytes.size(), kFree);
+  auto cover = [&](uint64_t offset, std::string_view written) {
+    for (size_t i = 0; i < written.size() && offset + i < bytes.size(); ++i) {
+      uint8_t& at = state[static_cast<size_t>(offset + i)];
+      if (bytes[static_cast<size_t>(offset + i)] == written[i]) {
+        at = kExplained;
+      } else if (at == kFree) {
+        at = kCovered;
+      }
+    }
+  };
+  std::set<uint64_t> sizes;
+  std::optional<uint64_t> firstSize;
+  for (const JournalEntry* entry : writes) {
+    for (size_t p = 0; p < entry->patches.size(); ++p) {
+      cover(entry->patches[p].offset, entry->overwritten[p]);
+      cover(entry->patches[p].offset, entry->patches[p].bytes);
+    }
+    if (!entry->tail) continue;
+    const IniPlan::Patch& tail = *entry->tail;
+    cover(tail.offset, entry->overwritten.back());
+    cover(tail.offset, tail.bytes);
+    const uint64_t before = tail.offset + entry->overwritten.back().size();
+    const uint64_t after = tail.offset + tail.bytes.size();
+    sizes.insert({before, after, std::max(before, after)});
+    if (!firstSize) firstSize = before;
+  }
+  for (size_t p = 0; p < bytes.size(); ++p) {
+    if (state[p] == kCovered && !(bytes[p] == '\0' && firstSize && p >= *firstSize)) return false;
+  }
+  return sizes.empty() || sizes.count(bytes.size()) != 0;
+}
+
+// Whether the writes tell what they overwrote and what they changed, as records written
+// since that came in do.
+bool CarryChanges(const std::vector<const JournalEntry*>& writes) {
+  return std::all_of(writes.begin(), writes.end(), [](const JournalEntry* entry) {
+    return entry->carriesChanges &&
+           entry->overwritten.size() == entry->patches.size() + (entry->tail ? 1 : 0);
+  });
+}
+
+// The edited file with the writes' changes made on it, as the commands made them; nullopt
+// when it cannot be read as an INI file or the result would be too large.
+std::optional<std::string> Merged(std::string bytes,
+                                  const std::vector<const JournalEntry*>& writes) {
+  std::optional<IniFile> file = IniFile::Parse(std::move(bytes));
+  if (!file) return std::nullopt;
+  for (const JournalEntry* entry : writes) {
+    IniPlan plan = file->Plan(entry->changes);
+    if (plan.Changes() && !file->Apply(std::move(plan))) return std::nullopt;
+  }
+  return file->bytes();
+}
+
+// How a file stands against the in-place writes a replay does again.
+enum class FileState { kHoldsWrites, kPartWritten, kEdited, kUnreadable };
+
+FileState StateOf(const std::string& path, const std::vector<const JournalEntry*>& writes) {
+  const std::optional<platform::FileStamp> stamp = platform::StatFile(path);
+  if (!stamp || stamp->size > IniFile::kMaxBytes) return FileState::kUnreadable;
+  const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  if (!bytes) return FileState::kUnreadable;
+  if (Redone(*bytes, writes) == *bytes) return FileState::kHoldsWrites;
+  // Records written before they carried their changes can only be done again as bytes.
+  if (!CarryChanges(writes) || PartWritten(*bytes, writes)) return FileState::kPartWritten;
+  return FileState::kEdited;
+}
+
+// FaultOf, and a link on the way of any name the record holds.
+std::optional<JournalFault> FaultIn(const std::string& folder, const JournalRecord& record) {
+  std::optional<JournalFault> fault = FaultOf(record);
+  for (size_t e = 0; !fault && e < record.size(); ++e) {
+    for (const std::string* name : {&record[e].file, &record[e].temporary}) {
+      if (!fault && !name->empty() && platform::PathHasLink(folder, *name)) {
+        fault = JournalFault{*name, "路径经过链接"};
+      }
+    }
+  }
+  return fault;
 }
 
 }  // namespace
+
+std::vector<std::string> FilesEditedSinceTheJournal(const std::string& folder,
+                                                    const std::vector<JournalRecord>& records) {
+  std::vector<bool> admitted(records.size());
+  for (size_t r = 0; r < records.size(); ++r) admitted[r] = !FaultIn(folder, records[r]);
+  std::vector<std::string> edited;
+  for (const auto& [name, redo] : RedoPlan(records, admitted)) {
+    const std::string path = folder + name;
+    if (!redo.inPlace.empty() && platform::FileExists(path) &&
+        StateOf(path, redo.inPlace) == FileState::kEdited) {
+      edited.push_back(name);
+    }
+  }
+  return edited;
+}
 
 bool IniStore::Impl::EnsureRecovered() {
   if (recovered) return true;
@@ -88,6 +184,11 @@ bool IniStore::Impl::EnsureRecovered() {
   const std::optional<uint64_t> size = journal.Size();
   std::optional<std::string> bytes = size ? journal.Read(0, *size) : std::nullopt;
   if (!bytes) return false;
+  if (IsLegacyJournal(*bytes)) {
+    if (!ReplayLegacy(*bytes)) return false;
+    bytes = journal.Read(0, kJournalHeaderBytes);
+    if (!bytes) return false;
+  }
   const JournalContents contents = ParseJournal(*bytes);
   // A record cut short never happened; cut it off, or later records would follow it unseen.
   if (contents.validBytes < bytes->size() && !DropTorn(contents.validBytes, bytes->size())) {
@@ -110,6 +211,75 @@ bool IniStore::Impl::EnsureRecovered() {
   }
   if (!contents.records.empty()) Checkpoint();
   return true;
+}
+
+bool IniStore::Impl::ReplayLegacy(const std::string& bytes) {
+  size_t whole = 0;
+  const std::vector<LegacyRecord> records = ParseLegacyJournal(bytes, whole);
+  // Its rules: every file's changes over all records, each key's last change in its first
+  // place, onto the file with the tails written in place since its last whole write put back
+  // where they still fit (a power loss may have torn them); the file then written whole.
+  struct Replay {
+    ChangeSet changes;
+    std::vector<const LegacyTail*> tails;
+  };
+  std::map<std::string, Replay> replay;
+  std::vector<std::string> order;
+  for (const LegacyRecord& record : records) {
+    std::optional<JournalFault> fault = FaultOf(record);
+    for (size_t f = 0; !fault && f < record.size(); ++f) {
+      if (platform::PathHasLink(folder, record[f].file)) {
+        fault = JournalFault{record[f].file, "路径经过链接"};
+      }
+    }
+    if (fault) {
+      LogRefused(*fault);
+      continue;
+    }
+    for (const LegacyFileChanges& file : record) {
+      auto [found, added] = replay.try_emplace(file.file);
+      if (added) order.push_back(file.file);
+      found->second.changes.AddAll(file.changes);
+      if (file.whole) found->second.tails.clear();
+      if (file.tail) found->second.tails.push_back(&*file.tail);
+    }
+  }
+  for (const std::string& name : order) {
+    const std::string path = PathOf(name);
+    std::string now;
+    if (platform::FileExists(path)) {
+      std::optional<std::string> read = platform::ReadWholeFile(path);
+      if (!read) return false;
+      now = std::move(*read);
+    }
+    for (const LegacyTail* tail : replay[name].tails) {
+      // Only over the file the tail was written on: a size between before and after (a torn
+      // write) and the bytes before the tail as they were.
+      const uint64_t after = tail->offset + tail->bytes.size();
+      if (now.size() < std::min(tail->sizeBefore, after) ||
+          now.size() > std::max(tail->sizeBefore, after) || tail->offset < tail->guard.size() ||
+          tail->offset > now.size() ||
+          now.compare(tail->offset - tail->guard.size(), tail->guard.size(), tail->guard) != 0) {
+        continue;
+      }
+      now.resize(static_cast<size_t>(tail->offset));
+      now += tail->bytes;
+    }
+    std::optional<IniFile> file = IniFile::Parse(std::move(now));
+    if (!file) return false;
+    IniPlan plan = file->Plan(replay[name].changes.changes());
+    if (plan.Changes() && !file->Apply(std::move(plan))) return false;
+    platform::CreateDirectories(path.substr(0, path.rfind('/')));
+    if (!Step("replace", name) || !platform::ReplaceWholeFile(path, file->bytes())) return false;
+  }
+  Log("云岫问道录：" + kJournalName + " 是升级前的旧格式，其中 " + std::to_string(records.size()) +
+      " 条命令已按旧格式的规则写进数据文件" +
+      (whole < bytes.size() ? "（末尾 " + std::to_string(bytes.size() - whole) +
+                                  " 字节不是完整的记录，那条命令没有回复过，已丢弃）"
+                            : std::string()));
+  // Every file holds the records now: the journal starts afresh in this format.
+  return journal.WriteAt(0, EncodeJournalHeader({})) && journal.Truncate(kJournalHeaderBytes) &&
+         journal.Sync();
 }
 
 bool IniStore::Impl::MarkRedoing(bool redoing) {
@@ -139,8 +309,15 @@ bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
         return false;
       }
     }
-    // A file removed by hand since is left removed.
-    if (!redo.inPlace.empty() && platform::FileExists(path) && !HoldsWrites(path, redo.inPlace)) {
+    // A file removed by hand since is left removed. One that holds every write already
+    // (another process brought it that far) is left untouched, so nobody who holds it sees it
+    // change; one edited by hand since takes the commands' changes, never bytes at offsets
+    // the edit moved.
+    const FileState state = redo.inPlace.empty() || !platform::FileExists(path)
+                                ? FileState::kHoldsWrites
+                                : StateOf(path, redo.inPlace);
+    if (state == FileState::kEdited && !MergeInto(name, redo.inPlace, mark)) return false;
+    if (state == FileState::kPartWritten || state == FileState::kUnreadable) {
       if (!mark()) return false;
       for (const JournalEntry* entry : redo.inPlace) {
         std::vector<platform::FilePatch> patches;
@@ -161,6 +338,28 @@ bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
   return !marked || MarkRedoing(false);
 }
 
+bool IniStore::Impl::MergeInto(const std::string& name,
+                               const std::vector<const JournalEntry*>& writes,
+                               const std::function<bool()>& mark) {
+  const std::string path = PathOf(name);
+  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+  std::optional<std::string> merged = bytes ? Merged(*bytes, writes) : std::nullopt;
+  if (!merged) {
+    Log("云岫问道录：" + PathOf(name) + " 在日志里的命令之后被手工改过，却读不成 INI 文件，" +
+        kJournalName + " 里的改动没能写进去；改好这个文件后重新启用");
+    return false;
+  }
+  if (*merged == *bytes) return true;  // an earlier replay merged them already
+  std::optional<std::string> temporary;
+  if (!mark() || !Step("replace", name) || !(temporary = platform::WriteTemporary(path, *merged)) ||
+      !platform::CommitReplace(*temporary, path)) {
+    return false;
+  }
+  Log("云岫问道录：" + PathOf(name) + " 在上次停止后被手工改过；日志里 " +
+      std::to_string(writes.size()) + " 条命令对它的改动已按键和值写进改过的文件，手工改动保留");
+  return true;
+}
+
 bool IniStore::Impl::FinishOthersRedo() {
   std::optional<std::vector<JournalRecord>> records = ReadRecords();
   if (!records || !Redo(*records) || !MarkRedoing(false)) return false;
@@ -175,23 +374,18 @@ std::vector<bool> IniStore::Impl::Admitted(const std::vector<JournalRecord>& rec
 }
 
 bool IniStore::Impl::Replayable(const JournalRecord& record) {
-  std::optional<JournalFault> fault = FaultOf(record);
-  if (!fault) {
-    for (const JournalEntry& entry : record) {
-      for (const std::string* name : {&entry.file, &entry.temporary}) {
-        if (!name->empty() && platform::PathHasLink(folder, *name)) {
-          fault = JournalFault{*name, "路径经过链接"};
-        }
-      }
-    }
-  }
+  const std::optional<JournalFault> fault = FaultIn(folder, record);
   if (!fault) return true;
   // Each refused record is told once, whichever replay or command meets it again.
   if (refusedRecords.insert(std::hash<std::string>{}(EncodeJournalRecord(record))).second) {
-    Log("云岫问道录：" + kJournalName + " 里有一条记录不能重做（" +
-        platform::ShownText(fault->file) + "：" + fault->reason + "），已跳过，其余记录照常重做");
+    LogRefused(*fault);
   }
   return false;
+}
+
+void IniStore::Impl::LogRefused(const JournalFault& fault) {
+  Log("云岫问道录：" + kJournalName + " 里有一条记录不能重做（" + platform::ShownText(fault.file) +
+      "：" + fault.reason + "），已跳过，其余记录照常重做");
 }
 
 }  // namespace yx

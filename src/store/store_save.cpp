@@ -139,7 +139,8 @@ std::string IniStore::Impl::RecordOf(const std::vector<PlannedFile>& planned) co
       record.AddWhole(*p.name, p.temporary.substr(folder.size()));
     } else {
       const IniPlan::Patch tail{p.plan.tailOffset, p.plan.bytes};
-      record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr);
+      record.AddInPlace(*p.name, p.plan.patches, p.plan.tail ? &tail : nullptr,
+                        p.entry->file.bytes(), p.open->overlay.changes());
     }
   }
   return record.Finish();

@@ -5,6 +5,7 @@
 
 #include "admin_fixture.h"
 #include "store/journal.h"
+#include "store/store.h"
 
 namespace yx::test {
 namespace {
@@ -268,6 +269,47 @@ TEST_F(FolderCheckTest, ReadsHeadersCharacterByCharacter) {
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].section, "乚");
   EXPECT_EQ(findings[0].key, "第3行");
+}
+
+// check --fix re-saves files and check reads them: neither may reach through a link, to the
+// folder again (without end) or out of it. The links are named once, in one line.
+TEST_F(FolderCheckTest, NamesLinksOnceAndNeverFollowsThem) {
+  temp_.WriteFile("别处/外面.ini",
+                  "\xef\xbb\xbf[s]\r\nk=1\r\n");  // UTF-8, which --fix would re-save
+  if (!temp_.MakeLink(std::string(kDataName) + "出去", temp_.PathOf("别处")) ||
+      !temp_.MakeLink(std::string(kDataName) + "修仙宗门/回环", DataFolder())) {
+    GTEST_SKIP() << "no links here";
+  }
+  AdminRun run = Run({"check", "--fix", DataFolder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, platform::PathForPeople("修仙宗门/回环") +
+                         "、出去：是链接，没有检查，也不会备份"
+                         "（链接可能指向数据目录之外）：换成真正的文件或文件夹\n发现 1 处问题\n");
+  EXPECT_EQ(temp_.ReadFile("别处/外面.ini"), "\xef\xbb\xbf[s]\r\nk=1\r\n");
+}
+
+// A process died before its checkpoint, and the file its last command wrote was edited since:
+// check says that the next start merges the command into the edit.
+TEST_F(FolderCheckTest, NamesAFileEditedAfterTheJournalsRecords) {
+  {
+    IniStore crashed(DataFolder());
+    Store s = crashed.Open();
+    ASSERT_TRUE(s.Write("修炼CD.ini", "修炼CD", "2", "1728263800"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  WriteData("修炼CD.ini", "; 手工\r\n[修炼CD]\r\n1=1728263700\r\n2=1728263800\r\n");
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_NE(run.out.find("修炼CD.ini：在日志里的命令之后被手工改过：插件下次启用（Enable）时把"),
+            std::string::npos)
+      << run.out;
+}
+
+// A value holding ESC would reach the terminal as a command.
+TEST_F(FolderCheckTest, ControlCharactersFromTheFilesAreShownEscaped) {
+  WriteData("修炼CD.ini", "[修炼CD]\r\n1=12\x1b]0;x\a\r\n");
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_EQ(run.out.find_first_of("\x1b\a"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\\x1b]0;x\\x07"), std::string::npos) << run.out;
 }
 
 TEST_F(FolderCheckTest, RefusesAFolderThatIsNoDataFolder) {

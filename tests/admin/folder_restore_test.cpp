@@ -131,6 +131,27 @@ TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
     std::string folder;
     std::string expectedStart;
   } cases[] = {
+      {"a manifest naming a folder elsewhere",
+       [&] {
+         std::optional<BackupManifest> read = ReadManifest(temp_.PathOf(kHour));
+         read->folderName = "../../../插件数据/云岫问道录";
+         WriteManifest(temp_.PathOf(kHour), *read);
+       },
+       kHour, store_.folder(), "备份清单写的文件夹名 ../../../插件数据/云岫问道录 不是"},
+      {"a manifest naming an absolute folder",
+       [&] {
+         std::optional<BackupManifest> read = ReadManifest(temp_.PathOf(kHour));
+         read->folderName = temp_.PathOf("插件数据");
+         WriteManifest(temp_.PathOf(kHour), *read);
+       },
+       kHour, store_.folder(), "备份清单写的文件夹名 " + temp_.PathOf("插件数据") + " 不是"},
+      {"a file larger than any data file",
+       [&] {
+         std::optional<BackupManifest> read = ReadManifest(temp_.PathOf(kHour));
+         read->files[0].size = uint64_t{1} << 40;
+         WriteManifest(temp_.PathOf(kHour), *read);
+       },
+       kHour, store_.folder(), "备份里的 "},
       {"a torn copy", [&] { temp_.WriteFile(copy + "玩家修为.ini", "[修"); }, kHour,
        store_.folder(),
        temp_.PathOf(copy.substr(0, copy.size() - 1)) +
@@ -163,6 +184,22 @@ TEST_F(FolderRestoreTest, RefusesWhatItCannotTrust) {
     EXPECT_EQ(Points(), "999");
     EXPECT_FALSE(temp_.Exists(kAside));
   }
+}
+
+// A link in a backup copy may lead anywhere: the restore neither compares, copies nor follows
+// it, and says so.
+TEST_F(FolderRestoreTest, NeverImportsWhatALinkInTheCopyLeadsTo) {
+  temp_.WriteFile("别处/外面.ini", "[s]\r\nk=1\r\n");
+  if (!temp_.MakeLink(std::string(kHour) + "/云岫问道录/链接", temp_.PathOf("别处"))) {
+    GTEST_SKIP() << "no links here";
+  }
+  admin::RestoreOutcome restored = Restore();
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_NE(restored.message.find("备份里的链接没有恢复（链接可能指向备份之外）：链接"),
+            std::string::npos)
+      << restored.message;
+  EXPECT_FALSE(temp_.Exists("插件数据/云岫问道录/链接"));
+  EXPECT_EQ(Points(), "100");
 }
 
 TEST_F(FolderRestoreTest, TheCommandLineSaysWhatHappened) {

@@ -37,6 +37,16 @@ TEST_F(PlayerIdsTest, ListsEveryPlayerInNumberOrder) {
                 "10      无        0       9A1B\n");
 }
 
+// An identifier or value holding ESC or BEL would reach the terminal as a command.
+TEST_F(PlayerIdsTest, ControlCharactersFromTheFilesAreShownEscaped) {
+  WriteData("修仙ID.ini", "[修仙ID]\r\nA\x1b[2J=1\r\n[当前ID数]\r\n当前ID数=1\r\n");
+  WriteData("玩家修为.ini", "[修为]\r\n1=5\a\r\n");
+  AdminRun run = Run({"ids", DataFolder()});
+  EXPECT_EQ(run.out.find_first_of("\x1b\a"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("A\\x1b[2J"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("5\\x07"), std::string::npos) << run.out;
+}
+
 TEST_F(PlayerIdsTest, ANameKeepsThePlayersItNames) {
   struct Case {
     const char* name;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/temp_dir.h"
 
 namespace yx::test {
@@ -54,6 +57,27 @@ TEST_F(FolderCopyTest, NeverCopiesTheFolderThatHoldsTheCopy) {
   EXPECT_TRUE(Copy("云岫问道录", "云岫问道录/2024-10-7/9：00", "云岫问道录").ok);
   EXPECT_TRUE(temp_.Exists("云岫问道录/2024-10-7/9：00/云岫问道录/玩家修为.ini"));
   EXPECT_FALSE(temp_.Exists("云岫问道录/2024-10-7/9：00/云岫问道录/2024-10-7"));
+}
+
+// A link to the folder itself would copy it without end, one to elsewhere would copy what is
+// not the folder's: neither is followed, and the listing names both.
+TEST_F(FolderCopyTest, NeverFollowsALink) {
+  temp_.WriteFile("别处/外面.ini", "outside");
+  if (!temp_.MakeLink("云岫问道录/修仙好友/回环", temp_.PathOf("云岫问道录")) ||
+      !temp_.MakeLink("云岫问道录/出去", temp_.PathOf("别处")) ||
+      !temp_.MakeLink("云岫问道录/外面.ini", temp_.PathOf("别处/外面.ini"), /*toFolder=*/false)) {
+    GTEST_SKIP() << "no links here";
+  }
+  CopyResult result = Copy("云岫问道录", "备份");
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.skippedLinks, (std::vector<std::string>{"修仙好友/回环", "出去", "外面.ini"}));
+  EXPECT_EQ(temp_.Files().count("备份/云岫问道录/外面.ini"), 0u);
+  EXPECT_FALSE(temp_.Exists("备份/云岫问道录/出去"));
+  EXPECT_FALSE(temp_.Exists("备份/云岫问道录/修仙好友/回环"));
+  std::vector<std::string> links;
+  EXPECT_EQ(FilesUnder(temp_.PathOf("云岫问道录"), &links),
+            (std::vector<std::string>{"修仙设置/修仙备份.ini", "玩家修为.ini"}));
+  EXPECT_EQ(links, result.skippedLinks);
 }
 
 TEST_F(FolderCopyTest, ReportsTheFirstPathThatFailed) {

@@ -98,11 +98,15 @@ TEST_F(ExportsTest, EnableReplaysAJournalLeftByACrashAndDisableEmptiesIt) {
   // The crash came after the record that names the file's new bytes, before their rename.
   const std::string temporary = "玩家灵石.ini.yxtmp.1.0";
   dir_.WriteFile(std::string(kDataRoot) + temporary, Utf8ToGbk("[灵石]\r\n7=123\r\n"));
-  dir_.WriteFile(
-      journal,
-      EncodeJournalHeader({}) +
-          EncodeJournalRecord(
-              {{"玩家灵石.ini", JournalEntry::Kind::kWhole, {}, std::nullopt, temporary}}));
+  dir_.WriteFile(journal,
+                 EncodeJournalHeader({}) + EncodeJournalRecord({{"玩家灵石.ini",
+                                                                 JournalEntry::Kind::kWhole,
+                                                                 {},
+                                                                 std::nullopt,
+                                                                 temporary,
+                                                                 false,
+                                                                 {},
+                                                                 {}}}));
   Enable();
   EXPECT_EQ(DataFile("玩家灵石.ini"), "[灵石]\r\n7=123\r\n");
   Disable();

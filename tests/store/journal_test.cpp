@@ -57,11 +57,34 @@ std::map<std::string, std::string> WithoutJournal(std::map<std::string, std::str
 TEST(JournalRecordTest, RecordsReadBackAndAnythingElseEndsTheJournal) {
   using Kind = JournalEntry::Kind;
   const JournalRecord first = {
-      {"玩家灵石.ini", Kind::kInPlace, {{7, "12"}, {30, std::string("v\0w", 3)}}, std::nullopt, ""},
-      {"修仙宗门/宗门信息.ini", Kind::kWhole, {}, std::nullopt, "修仙宗门/宗门信息.ini.yxtmp.1.0"},
+      {"玩家灵石.ini",
+       Kind::kInPlace,
+       {{7, "12"}, {30, std::string("v\0w", 3)}},
+       std::nullopt,
+       "",
+       false,
+       {},
+       {}},
+      {"修仙宗门/宗门信息.ini",
+       Kind::kWhole,
+       {},
+       std::nullopt,
+       "修仙宗门/宗门信息.ini.yxtmp.1.0",
+       false,
+       {},
+       {}},
   };
-  const JournalRecord second = {{"a.ini", Kind::kInPlace, {}, IniPlan::Patch{5, "k=\r\n"}, ""},
-                                {"b.ini", Kind::kBase, {}, std::nullopt, ""}};
+  const JournalRecord second = {
+      {"a.ini", Kind::kInPlace, {}, IniPlan::Patch{5, "k=\r\n"}, "", false, {}, {}},
+      {"b.ini", Kind::kBase, {}, std::nullopt, "", false, {}, {}},
+      {"c.ini",
+       Kind::kInPlace,
+       {{3, "9"}},
+       IniPlan::Patch{8, "n=1\r\n"},
+       "",
+       true,
+       {"8", "m=2\r\n"},
+       {{"s", "k", "9"}, {"s", "m", std::nullopt}, {"s", "n", "1"}}}};
   const std::string header = EncodeJournalHeader({3, 4096});
   const std::string one = header + EncodeJournalRecord(first);
   const std::string both = one + EncodeJournalRecord(second);
@@ -151,8 +174,8 @@ TEST_F(JournalTest, ATornTailNeverHappenedAndIsCutOff) {
     CommitAndCrashAfterSync(crashed, {{"a.ini", "1"}});
   }
   const std::string whole = *dir.ReadFile(kJournal);
-  const std::string second =
-      EncodeJournalRecord({{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, ""}});
+  const std::string second = EncodeJournalRecord(
+      {{"a.ini", JournalEntry::Kind::kInPlace, {{7, "2"}}, std::nullopt, "", false, {}, {}}});
   dir.WriteFile(kJournal, whole + second.substr(0, second.size() - 1));
   IniStore restarted(dir.path());
   std::vector<std::string> log;
@@ -410,6 +433,46 @@ TEST_F(JournalTest, ATornTailWrittenInPlaceIsPutBackByTheReplay) {
   IniStore restarted(dir.path());
   { Store s = restarted.Open(); }
   EXPECT_EQ(dir.ReadFile("修仙ID.ini"), whole);
+}
+
+// A journal of the earlier format ("YXJ1": each record the commands' key and value changes per
+// file) that a crash left behind an upgrade: its saved commands are made on the files by that
+// format's rules, and the journal starts afresh.
+TEST_F(JournalTest, AJournalOfTheEarlierFormatIsReplayedByItsRules) {
+  auto text = [](std::string_view bytes) {
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    return std::string(reinterpret_cast<const char*>(&size), 4) + std::string(bytes);
+  };
+  auto set = [&text](std::string_view section, std::string_view key, std::string_view value) {
+    return "\x01" + text(section) + text(key) + text(value);
+  };
+  auto legacy = [](const std::string& payload) {
+    return "YXJ1" + SealJournalPayload(payload).substr(4);
+  };
+  const std::string stones = platform::Utf8ToGbk("灵石");
+  const std::string claims = platform::Utf8ToGbk("领取");
+  // A claim of 补偿: the stones and the mark in one command, the second command a new file.
+  const std::string first = std::string("\x02\0\0\0", 4) + text("s.ini") +
+                            std::string("\x01\0\0\0", 4) + set(stones, "1", "600") + '\0' +
+                            text("c.ini") + std::string("\x01\0\0\0", 4) + set(claims, "1", "1") +
+                            '\0';
+  const std::string second = std::string("\x01\0\0\0", 4) + text("sub/n.ini") +
+                             std::string("\x01\0\0\0", 4) + set("s", "k", "v") + '\x02';
+  dir.WriteFile("s.ini", "[" + stones + "]\r\n1=100\r\n");
+  dir.WriteFile("c.ini", "[" + claims + "]\r\n");
+  dir.WriteFile("store.journal", legacy(first) + legacy(second) + "YXJ1torn");
+  std::vector<std::string> log;
+  IniStore store(dir.path());
+  store.SetLog([&log](const std::string& line) { log.push_back(line); });
+  EXPECT_EQ(Store(store.Open()).Read("s.ini", "灵石", "1"), "600");
+  EXPECT_EQ(dir.ReadFile("s.ini"), "[" + stones + "]\r\n1=600\r\n");
+  EXPECT_EQ(dir.ReadFile("c.ini"), "[" + claims + "]\r\n1=1\r\n");
+  EXPECT_EQ(dir.ReadFile("sub/n.ini"), "[s]\r\nk=v\r\n");
+  EXPECT_EQ(dir.ReadFile("store.journal")->size(), kJournalHeaderBytes);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0],
+            "云岫问道录：store.journal 是升级前的旧格式，其中 2 条命令已按旧格式的规则写进数据文件"
+            "（末尾 8 字节不是完整的记录，那条命令没有回复过，已丢弃）");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "store/store.h"
@@ -72,7 +73,9 @@ TEST_P(SharedRedoTest, AProcessStoppedAtAnyStepOfItsRedoCostsTheOtherNothing) {
         if (steps++ == stopAt) throw Crash();
         return true;
       };
-      if (c.stopped == Stopped::kInCheckpoint) EXPECT_EQ(IdOf(second, "u1"), "1");
+      if (c.stopped == Stopped::kInCheckpoint) {
+        EXPECT_EQ(IdOf(second, "u1"), "1");
+      }
       ASSERT_EQ(Register(first, "na0"), "3");
       if (c.recordNobodyWrote) {
         RegisterAndDieBeforeWriting(dir.path(), "na1");
@@ -158,6 +161,43 @@ TEST(SharedRedoTest, AnotherProcesssCheckpointNeverHidesAHandEdit) {
   ASSERT_TRUE(s.Write("stones.ini", "s", "3", "2003"));
   ASSERT_TRUE(s.Commit().ok);
   EXPECT_EQ(dir.ReadFile("stones.ini"), "[s]\r\n1=123456789012\r\n2=2002\r\n3=2003\r\n");
+}
+
+// The process dies before its checkpoint (after writing its files, or before); the operator then
+// adds a comment at the top and removes a player. The replay finds bytes at the records'
+// offsets that neither the old nor the new file had: an edit, onto which the commands go as
+// their key and value changes. Every file of the command takes it, none is set aside.
+TEST(HandEditAfterACrashTest, TheReplayMergesTheCommandsIntoTheEditedFile) {
+  for (const bool wroteFiles : {true, false}) {
+    SCOPED_TRACE(wroteFiles ? "died after writing" : "died before writing");
+    test::TempDir dir;
+    dir.WriteFile("修仙ID.ini",
+                  platform::Utf8ToGbk("[修仙ID]\r\nA=1\r\nB=2\r\n[当前ID数]\r\n当前ID数=2\r\n"));
+    dir.WriteFile("玩家修为.ini", platform::Utf8ToGbk("[修为]\r\n1=10\r\n2=20\r\n"));
+    if (wroteFiles) {
+      IniStore crashed(dir.path());
+      ASSERT_EQ(Register(crashed, "C"), "3");
+    } else {
+      RegisterAndDieBeforeWriting(dir.path(), "C");
+    }
+    dir.WriteFile("修仙ID.ini", platform::Utf8ToGbk(";手工编辑 hand edit\r\n[修仙ID]\r\nA=1\r\n"
+                                                    "[当前ID数]\r\n当前ID数=2\r\n"));
+
+    std::vector<std::string> log;
+    IniStore next(dir.path());
+    next.SetLog([&log](const std::string& line) { log.push_back(line); });
+    EXPECT_EQ(IdOf(next, "C"), "3");
+    EXPECT_EQ(dir.ReadFile("修仙ID.ini"),
+              platform::Utf8ToGbk(";手工编辑 hand edit\r\n[修仙ID]\r\nA=1\r\nC=3\r\n"
+                                  "[当前ID数]\r\n当前ID数=3\r\n"));
+    EXPECT_EQ(dir.ReadFile("玩家修为.ini"),
+              platform::Utf8ToGbk("[修为]\r\n1=10\r\n2=20\r\n3=0\r\n"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "云岫问道录：" + dir.PathOf("修仙ID.ini") +
+                          " 在上次停止后被手工改过；日志里 1 条命令对它的改动已按键和值写进改过的"
+                          "文件，手工改动保留");
+    EXPECT_EQ(Register(next, "D"), "4");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "support/temp_dir.h"
 
+#include "platform/platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -118,6 +124,32 @@ void TempDir::CopyInto(const TempDir& other) const {
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
+}
+
+bool TempDir::MakeLink(std::string_view link, const std::string& target, bool toFolder) const {
+  const std::filesystem::path at = Utf8Path(PathOf(link));
+  bool made = false;
+#ifdef _WIN32
+  const DWORD flags =
+      (toFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+  made = ::CreateSymbolicLinkW(at.c_str(), Utf8Path(target).c_str(), flags) != 0;
+#else
+  std::error_code failed;
+  if (toFolder) {
+    std::filesystem::create_directory_symlink(Utf8Path(target), at, failed);
+  } else {
+    std::filesystem::create_symlink(Utf8Path(target), at, failed);
+  }
+  made = !failed;
+#endif
+  // Wine makes a link that its own listing does not mark as a reparse point, as Windows does:
+  // such a link tests nothing here, and is taken away again.
+  if (made && !platform::IsLink(PathOf(link)).value_or(false)) {
+    std::error_code ignored;
+    std::filesystem::remove(at, ignored);
+    return false;
+  }
+  return made;
 }
 
 }  // namespace yx::test

@@ -38,6 +38,9 @@ class TempDir {
   void MakeDirectory(std::string_view relative) const;
   // Copies the fixture file tests/data/<fixture> to the relative name.
   void CopyFixture(std::string_view fixture, std::string_view relative) const;
+  // Makes `link` (relative) a symbolic link to the absolute path `target`, a folder or a file;
+  // false where the system (or Wine) cannot make one, and the test then says so and skips.
+  bool MakeLink(std::string_view link, const std::string& target, bool toFolder = true) const;
   // Every file under the folder by relative name ("/" separators), with its bytes.
   std::map<std::string, std::string> Files() const;
   // Copies everything in the folder into `other`, replacing what it holds.

@@ -3,9 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -89,19 +89,16 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   return entries;
 }
 
-bool PathHasLink(const std::string& folder, std::string_view relative) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/') path += '/';
-  for (size_t start = 0; start <= relative.size();) {
-    const size_t slash = std::min(relative.find('/', start), relative.size());
-    path.append(relative.substr(start, slash - start));
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return false;
-    if (S_ISLNK(info.st_mode)) return true;
-    path += '/';
-    start = slash + 1;
-  }
-  return false;
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+  struct statvfs info;
+  if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::optional<bool> IsLink(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return S_ISLNK(info.st_mode);
 }
 
 std::optional<FileStamp> StatFile(const std::string& path) {

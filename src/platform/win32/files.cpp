@@ -1,6 +1,5 @@
 // Reading files, testing paths, creating folders and listing them with the wide-character
 // Windows calls, so names outside the machine's ANSI code page work.
-#include <algorithm>
 #include <limits>
 
 #include "platform/platform.h"
@@ -103,19 +102,18 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path
   return entries;
 }
 
-bool PathHasLink(const std::string& folder, std::string_view relative) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/') path += '/';
-  for (size_t start = 0; start <= relative.size();) {
-    const size_t slash = std::min(relative.find('/', start), relative.size());
-    path.append(relative.substr(start, slash - start));
-    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
-    path += '/';
-    start = slash + 1;
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(WidePath(path).c_str(), &available, nullptr, nullptr)) {
+    return std::nullopt;
   }
-  return false;
+  return available.QuadPart;
+}
+
+std::optional<bool> IsLink(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 std::optional<FileStamp> StatFile(const std::string& path) {
