@@ -73,7 +73,7 @@ class Service:
 
     started = 0
 
-    def __init__(self, args, folder=None, env=None):
+    def __init__(self, args, folder=None, env=None, preexec=None):
         self.folder = folder or tempfile.mkdtemp(prefix="yx-onebot-")
         Service.started += 1  # several services may share a folder: each keeps its own log
         self.log_path = os.path.join(self.folder, "service-%d.log" % Service.started)
@@ -83,7 +83,7 @@ class Service:
         environment.update(env or {})
         self.process = subprocess.Popen(SERVICE_PREFIX + [SERVICE] + args, cwd=self.folder,
                                         stdout=subprocess.DEVNULL, stderr=self.log_file,
-                                        env=environment)
+                                        env=environment, preexec_fn=preexec)
         self.port = None
 
     def log(self):
