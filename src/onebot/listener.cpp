@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <boost/asio/ip/address.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -35,7 +36,8 @@ class Upgrade : public std::enable_shared_from_this<Upgrade> {
     address_ = peer.address().to_string();
     peer_ = address_ + ":" + std::to_string(peer.port());
     parser_.header_limit(kHeaderLimit);
-    parser_.body_limit(0);
+    // Only the header is read: a body (a POST's) is never taken, whatever it says it holds.
+    parser_.body_limit(std::numeric_limits<std::uint64_t>::max());
   }
   ~Upgrade() { listener_->UpgradeEnded(); }
 
@@ -129,7 +131,18 @@ class Upgrade : public std::enable_shared_from_this<Upgrade> {
     http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code, size_t) {
       beast::error_code ignored;
       self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      self->Drain();
     });
+  }
+
+  // What the client still sends (a body, the rest of a long header) is read and dropped until
+  // it closes or the deadline passes: a socket closed with unread bytes would be reset, and
+  // the reset can destroy the answer before the client reads it.
+  void Drain() {
+    stream_.async_read_some(asio::buffer(drain_),
+                            [self = shared_from_this()](beast::error_code error, size_t) {
+                              if (!error) self->Drain();
+                            });
   }
 
   beast::tcp_stream stream_;
@@ -143,6 +156,7 @@ class Upgrade : public std::enable_shared_from_this<Upgrade> {
   http::request_parser<http::empty_body> parser_;
   std::unique_ptr<http::response<http::string_body>> response_;
   std::unique_ptr<WebSocket> ws_;
+  std::array<char, 4096> drain_;
 };
 
 }  // namespace

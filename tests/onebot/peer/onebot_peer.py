@@ -101,6 +101,16 @@ class Service:
             time.sleep(0.05)
         raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
 
+    async def log_line(self, pattern, timeout=TIMEOUT):
+        """wait_for_log for a test whose own servers must go on answering meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = re.search(pattern, self.log())
+            if found:
+                return found
+            await asyncio.sleep(0.05)
+        raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
+
     def listening(self):
         self.port = int(self.wait_for_log(r"listening on [^ ]+:(\d+)").group(1))
         return self.port
