@@ -9,7 +9,9 @@
 #include "admin/folder_reader.h"
 #include "admin/number_text.h"
 #include "admin/settings_check.h"
+#include "admin/settings_file_names.h"
 #include "console/folder_copy.h"
+#include "console/folder_in_use.h"
 #include "platform/platform.h"
 #include "sect/sect_files.h"
 #include "store/gbk_bytes.h"
@@ -91,6 +93,9 @@ class FolderCheck {
     const std::vector<std::string> all = FilesUnder(reader_.folder());
     for (const std::string& file : all) {
       if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
+      if (std::optional<std::string> misnamed = MisnamedSettingsFile(file)) {
+        Add(file, "", "", std::move(*misnamed));
+      }
       if (EndsWith(file, ".ini.txt")) {
         Add(file, "", "",
             "文件名多了“.txt”（记事本保存时加上的），插件找不到它：把文件改名为 " +
@@ -358,6 +363,8 @@ class FolderCheck {
       Add(file, "", "", "无法读取");
       return;
     }
+    // A folder a door is serving has records while it runs: they are written at its stop.
+    if (TestFolderUse(reader_.folder()) == FolderUse::kInUse) return;
     const JournalContents contents = ParseJournal(*bytes);
     if (!contents.records.empty()) {
       Add(file, "", "",

@@ -36,15 +36,6 @@ std::string Apply(const std::vector<Option>& table, std::string_view name,
   return option->apply(*value);
 }
 
-bool IsUtf8(std::string_view text) {
-  while (!text.empty()) {
-    const size_t length = platform::Utf8PieceLength(text);
-    if (length == 1 && static_cast<unsigned char>(text.front()) >= 0x80) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
 // A value in one pair of matching quotes loses them, as INI-style readers take it.
 std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -66,7 +57,7 @@ std::string ApplyFile(const std::vector<Option>& table, const std::string& path,
     contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
     // A line that is not UTF-8 was saved in the system's code page (Notepad's "ANSI").
     std::optional<std::string> decoded;
-    if (!IsUtf8(line)) {
+    if (!platform::IsUtf8(line)) {
       decoded = platform::AnsiToUtf8(line);
       if (!decoded) {
         return path + ":" + std::to_string(lineNumber) +

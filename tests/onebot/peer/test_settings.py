@@ -1,6 +1,7 @@
 """Settings an operator changes on disk while the service runs are taken at once."""
 
 import os
+import tempfile
 
 from onebot_peer import Bot, Service, group_event, reverse, run, write_ini
 
@@ -38,4 +39,27 @@ async def master_and_backup_switch_without_a_restart():
         service.remove()
 
 
-run(master_and_backup_switch_without_a_restart)
+async def an_unreadable_master_file_is_named_at_start_up():
+    text = "[主人ID]\r\n主人ID=501\r\n"
+    cases = [
+        (text.encode("utf-8"), "文件是 UTF-8 编码，插件只读 GBK"),
+        (b"\xef\xbb\xbf" + text.encode("utf-8"), "文件是 UTF-8（带 BOM） 编码"),
+        (text.encode("utf-16"), "文件是 UTF-16（记事本的“Unicode”） 编码"),
+        (text.encode("gbk"), "“501”不是已登记玩家的 UserOpenId"),
+    ]
+    for data, shown in cases:
+        folder = tempfile.mkdtemp(prefix="yx-onebot-")
+        settings = os.path.join(folder, "插件数据", "云岫问道录", "修仙设置")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "主人ID.ini"), "wb") as f:
+            f.write(data)
+        service = Service(["--listen", "127.0.0.1:0"], folder=folder)
+        try:
+            service.listening()
+            assert service.log().count(shown) == 1, (shown, service.log())
+            assert "yunxiu-admin" in service.log(), service.log()
+        finally:
+            service.remove()
+
+
+run(master_and_backup_switch_without_a_restart, an_unreadable_master_file_is_named_at_start_up)
