@@ -10,8 +10,6 @@ another established connection was answered. Loopback only.
 import asyncio
 import json
 import os
-import resource
-import socket
 import sys
 import time
 
@@ -19,7 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 
 import websockets  # noqa: E402
 
-from onebot_peer import Bot, Service, private_event, reverse  # noqa: E402
+from onebot_peer import (Bot, Service, bare_connections, descriptor_limit,  # noqa: E402
+                         never_reading, private_event, reverse)
 
 BOT = 90000
 MENU = "─────────\n┃修仙菜单\n┃宗门菜单\n─────────"
@@ -67,11 +66,7 @@ async def never_reading_peer():
     try:
         service.listening()
         async with reverse(service, BOT + 9) as other:
-            sock = socket.socket()
-            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-            sock.connect(("127.0.0.1", service.port))
-            silent = await websockets.connect(service.url(), sock=sock, max_queue=1,
-                                              ping_interval=None, max_size=None)
+            silent = await never_reading(service, BOT)
             sent = 0
             try:
                 for n in range(400000):
@@ -87,22 +82,13 @@ async def never_reading_peer():
         service.remove()
 
 
-async def bare_connections():
-    def limit():
-        resource.setrlimit(resource.RLIMIT_NOFILE, (1024, 1024))
-    service = Service(["--listen", "127.0.0.1:0"], preexec=limit)
+async def bare_connection_flood():
+    service = Service(["--listen", "127.0.0.1:0"], preexec=descriptor_limit(1024))
     bare = []
     try:
         service.listening()
         async with reverse(service, BOT + 9) as other:
-            for _ in range(1100):
-                s = socket.socket()
-                s.setblocking(False)
-                try:
-                    s.connect(("127.0.0.1", service.port))
-                except BlockingIOError:
-                    pass
-                bare.append(s)
+            bare = bare_connections(service.port, 1100)
             await asyncio.sleep(0.5)
             cpu = await idle_after(service.process.pid)
             ok = await Bot(other, BOT + 9).play(private_event(BOT + 9, 1, "菜单")) == MENU
@@ -141,7 +127,7 @@ async def failing_answers():
 if not os.environ.get("YX_ONEBOT"):
     sys.exit("set YX_ONEBOT to the yunxiu-onebot program")
 started = time.time()
-for flood in (never_reading_peer, bare_connections, failing_answers):
+for flood in (never_reading_peer, bare_connection_flood, failing_answers):
     asyncio.run(flood())
 print("bounds: RSS within 64 MB, CPU idle within a second of the flood's end; %.0f s"
       % (time.time() - started))

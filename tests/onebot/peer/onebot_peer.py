@@ -6,8 +6,10 @@ import asyncio
 import json
 import os
 import re
+import resource
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -194,6 +196,37 @@ class Bot:
         """Sends one message event and returns the text of its one reply."""
         await self.send(event)
         return reply_text(await self.call())
+
+
+def descriptor_limit(count):
+    """A preexec function: the service starts as under ulimit -n COUNT."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
+    return limit
+
+
+def bare_connections(port, count):
+    """Sockets connected (or connecting) to the port that never send a byte."""
+    sockets = []
+    for _ in range(count):
+        s = socket.socket()
+        s.setblocking(False)
+        try:
+            s.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        sockets.append(s)
+    return sockets
+
+
+async def never_reading(service, self_id):
+    """A connection whose socket takes in as little as it can and whose reader never reads."""
+    sock = socket.socket()
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    sock.connect(("127.0.0.1", service.port))
+    return await websockets.connect(service.url(), sock=sock, max_queue=1, max_size=None,
+                                    ping_interval=None,
+                                    extra_headers={"X-Self-ID": str(self_id)})
 
 
 def reverse(service, self_id, path="/onebot/v11/ws", token=None, query_token=None):

@@ -3,37 +3,22 @@ that uses up the descriptors, thousands of failed API answers, a game queue far 
 
 import asyncio
 import json
-import resource
-import socket
 import time
 
 import websockets
 
-from onebot_peer import (TIMEOUT, Bot, Service, group_event, heartbeat, private_event,
-                         reply_text, reverse, run)
+from onebot_peer import (TIMEOUT, Bot, Service, bare_connections, descriptor_limit,
+                         group_event, heartbeat, never_reading, private_event, reverse, run)
 
 BOT = 60000
 MENU = "─────────\n┃修仙菜单\n┃宗门菜单\n─────────"
 
 
 def start(*args, descriptors=None):
-    limit = None
-    if descriptors:
-        def limit():
-            resource.setrlimit(resource.RLIMIT_NOFILE, (descriptors, descriptors))
-    service = Service(["--listen", "127.0.0.1:0"] + list(args), preexec=limit)
+    service = Service(["--listen", "127.0.0.1:0"] + list(args),
+                      preexec=descriptor_limit(descriptors) if descriptors else None)
     service.listening()
     return service
-
-
-async def never_reading(service, self_id):
-    """A connection whose socket takes in as little as it can and whose reader never reads."""
-    sock = socket.socket()
-    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-    sock.connect(("127.0.0.1", service.port))
-    return await websockets.connect(service.url(), sock=sock, max_queue=1, max_size=None,
-                                    ping_interval=None,
-                                    extra_headers={"X-Self-ID": str(self_id)})
 
 
 async def flood(ws, self_id, count, message="修仙菜单", start=0):
@@ -115,14 +100,7 @@ async def descriptors_running_out_pause_accepting():
         async with reverse(service, BOT) as ws:
             bot = Bot(ws, BOT)
             assert "修炼完成" in await bot.play(group_event(BOT, 1, 9800, "修炼"))
-            for _ in range(400):
-                s = socket.socket()
-                s.setblocking(False)
-                try:
-                    s.connect(("127.0.0.1", service.port))
-                except BlockingIOError:
-                    pass
-                bare.append(s)
+            bare = bare_connections(service.port, 400)
             await asyncio.sleep(1.5)
             # The established connection plays on, and its command is saved.
             text = await bot.play(group_event(BOT, 2, 9800, "修炼"))
