@@ -1,5 +1,6 @@
 """yunxiu-onebot.exe under Wine in code page 936: a config file Notepad saved as "ANSI" (GBK)
-naming a Chinese data folder is read in that code page, not taken for UTF-8."""
+naming a Chinese data folder is read in that code page, not taken for UTF-8; a second service
+on a port in use is refused, and the system's text of why is UTF-8 in the log."""
 
 import os
 import signal
@@ -21,6 +22,14 @@ async def exe_reads_an_ansi_config_file():
             text = await Bot(ws, BOT).play(private_event(BOT, 1, "菜单"))
             assert text == "─────────\n┃修仙菜单\n┃宗门菜单\n─────────", text
         assert os.path.exists(os.path.join(folder, "数据甲", "修仙ID.ini")), os.listdir(folder)
+        second = Service(["--listen", "127.0.0.1:%d" % service.port])
+        try:
+            assert second.process.wait(90) == 1, second.log()
+            with open(second.log_path, "rb") as f:
+                line = f.read().decode("utf-8")  # strict: no text in the ANSI code page
+            assert "cannot listen on 127.0.0.1:%d: " % service.port in line, line
+        finally:
+            second.remove()
         assert service.stop(signal.SIGINT) == 0, service.log()
     finally:
         service.remove()
