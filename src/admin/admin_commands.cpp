@@ -9,6 +9,7 @@
 #include "admin/folder_restore.h"
 #include "admin/master_setup.h"
 #include "admin/player_ids.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 
 namespace yx::admin {
@@ -124,6 +125,11 @@ int Check(const std::vector<std::string>& arguments, AdminOutput& output) {
     const EncodingFix fix = ResaveUtf8FilesAsGbk(folder, platform::LocalNow());
     for (const std::string& line : fix.lines) Say(output, !fix.refused, line);
     if (fix.refused) return kFound;
+  }
+  if (TestFolderUse(folder) == FolderUse::kInUse) {
+    output.out +=
+        "这个数据文件夹正被插件或服务使用：日志（store.journal）里的命令记录是正常的，"
+        "它停止时会写进数据文件\n";
   }
   std::vector<Finding> findings = CheckDataFolder(folder);
   for (const Finding& finding : findings) output.out += FindingLine(finding) + "\n";

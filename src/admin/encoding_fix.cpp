@@ -13,13 +13,14 @@ namespace {
 
 using platform::PathForPeople;
 
-// "主人ID.ini.UTF-8原件.20241007-091500": not ending in ".ini", so no program of the game's
-// takes it for a game file.
-std::string KeptName(const std::string& path, const LocalDateTime& now) {
+// "主人ID.ini.UTF-8原件.20241007-091500" (or UTF-16原件): not ending in ".ini", so no program
+// of the game's takes it for a game file.
+std::string KeptName(const std::string& path, const LocalDateTime& now, FileEncoding encoding) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
                 now.hour, now.minute, now.second);
-  const std::string base = path + ".UTF-8原件." + stamp;
+  const std::string base =
+      path + (encoding == FileEncoding::kUtf16 ? ".UTF-16原件." : ".UTF-8原件.") + stamp;
   std::string name = base;
   for (int n = 2; platform::FileExists(name) || platform::DirectoryExists(name); ++n) {
     name = base + "-" + std::to_string(n);
@@ -45,7 +46,7 @@ EncodingFix ResaveUtf8FilesAsGbk(const std::string& folder, const LocalDateTime&
     const FileEncoding encoding = DetectEncoding(*bytes);
     if (encoding == FileEncoding::kGbk) continue;
     const std::string shown = PathForPeople(file);
-    const std::optional<std::string> gbk = Utf8FileAsGbk(*bytes);
+    const std::optional<std::string> gbk = FileAsGbk(*bytes);
     if (!gbk) {
       fix.lines.push_back(shown +
                           "：里面有 GBK 写不出的字符，没有转换：在记事本里删掉它们，"
@@ -53,7 +54,7 @@ EncodingFix ResaveUtf8FilesAsGbk(const std::string& folder, const LocalDateTime&
       continue;
     }
     // The original first, so that a failure in between loses nothing.
-    const std::string kept = KeptName(path, now);
+    const std::string kept = KeptName(path, now, encoding);
     if (!platform::ReplaceWholeFile(kept, *bytes) || !platform::ReplaceWholeFile(path, *gbk)) {
       fix.lines.push_back(shown + "：无法写入，没有转换");
       continue;

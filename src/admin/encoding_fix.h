@@ -1,6 +1,6 @@
 // `yunxiu-admin check --fix`: re-saves the data folder's INI files that were written in UTF-8
-// (with or without a byte-order mark) as GBK, each original kept beside its file under a dated
-// name that the plug-in never reads. Nothing else changes: every byte but the text's encoding
+// (with or without a byte-order mark) or UTF-16 as GBK, each original kept beside its file under a
+// dated name that the plug-in never reads. Nothing else changes: every byte but the text's encoding
 // and the mark stays, line ends included. Refused while the plug-in has the folder enabled.
 #pragma once
 

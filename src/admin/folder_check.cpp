@@ -9,8 +9,10 @@
 #include "admin/folder_reader.h"
 #include "admin/number_text.h"
 #include "admin/settings_check.h"
+#include "admin/settings_file_names.h"
 #include "backup/folder_copy.h"
 #include "ini/gbk_bytes.h"
+#include "lifecycle/folder_in_use.h"
 #include "platform/platform.h"
 #include "platform/shown_text.h"
 #include "store/value_rules.h"
@@ -102,6 +104,9 @@ class FolderCheck {
     }
     for (const std::string& file : all) {
       if (EndsWith(file, ".ini") && CheckEncoding(file)) ScanLines(file);
+      if (std::optional<std::string> misnamed = MisnamedSettingsFile(file)) {
+        Add(file, "", "", std::move(*misnamed));
+      }
       if (EndsWith(file, ".ini.txt")) {
         Add(file, "", "",
             "文件名多了“.txt”（记事本保存时加上的），插件找不到它：把文件改名为 " +
@@ -369,6 +374,8 @@ class FolderCheck {
       Add(file, "", "", "无法读取");
       return;
     }
+    // A folder a door is serving has records while it runs: they are written at its stop.
+    if (TestFolderUse(reader_.folder()) == FolderUse::kInUse) return;
     if (IsLegacyJournal(*bytes)) {
       size_t whole = 0;
       const size_t records = ParseLegacyJournal(*bytes, whole).size();

@@ -1,6 +1,7 @@
 #include "lifecycle/folder_session.h"
 
 #include "lifecycle/data_folder_setup.h"
+#include "lifecycle/master_file_check.h"
 #include "store/store.h"
 
 namespace yx {
@@ -13,6 +14,9 @@ FolderStart FolderSession::Begin(const std::string& dataFolder) {
   start.prepared = PrepareDataFolder(store);
   backup_.StartIfSwitchedOn(store);
   start.masterOpenId = ReadMasterOpenId(store);
+  if (const std::string problem = MasterFileProblem(store, dataFolder); !problem.empty()) {
+    log_(problem);
+  }
   return start;
 }
 

@@ -3,9 +3,9 @@
 // the store's first use, which replays what a crash left in the journal, so that no restore
 // can move the folder from under the replay), sends the store's reports to the door's log,
 // prepares the folder, starts the hourly backup when its switch is on and reads the master's
-// identifier. End stops the backup and empties
-// the journal into synced files, so the folder alone holds every saved command, and lets the
-// lock go.
+// identifier, saying in the log when 主人ID.ini is there but makes nobody the master. End stops
+// the backup and empties the journal into synced files, so the folder alone holds every saved
+// command, and lets the lock go.
 //
 // Thread-safe: the host calls Enable and Disable on threads of its own.
 #pragma once

@@ -38,4 +38,13 @@ size_t Utf8PieceLength(std::string_view text) {
   return length;
 }
 
+bool IsUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t length = Utf8PieceLength(text);
+    if (length == 1 && static_cast<unsigned char>(text.front()) >= 0x80) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
 }  // namespace yx::platform

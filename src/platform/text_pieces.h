@@ -17,4 +17,7 @@ size_t GbkPieceLength(std::string_view text);
 // lead byte and its continuation bytes are well formed, otherwise 1.
 size_t Utf8PieceLength(std::string_view text);
 
+// Whether every character of the text is a well-formed UTF-8 sequence (ASCII included).
+bool IsUtf8(std::string_view text);
+
 }  // namespace yx::platform

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "admin_fixture.h"
+#include "lifecycle/folder_in_use.h"
 #include "store/journal.h"
 #include "store/store.h"
 
@@ -89,6 +90,16 @@ struct Planted {
 
 std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
 
+// As Notepad saves "Unicode": a little-endian mark, then each UTF-16 unit low byte first.
+std::string Utf16WithMark(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
 const Planted kPlanted[] = {
     {"MasterInUtf8", "修仙设置/主人ID.ini", "[主人ID]\r\n主人ID=A\r\n",
      "：文件是 UTF-8 编码，插件只读 GBK，里面的设置和数据都读不到：运行 yunxiu-admin check --fix "
@@ -103,6 +114,22 @@ const Planted kPlanted[] = {
      "：文件是 UTF-8 编码，插件只读 GBK，里面的设置和数据都读不到：运行 yunxiu-admin check --fix "
      "数据目录 把它转成 GBK（或在记事本“另存为”里把编码选为 ANSI）",
      1, Gbk("[部署]\r\n备份保留天数=7\r\n")},
+    {"RewardsInUtf16", "修仙设置/获得灵石.ini",
+     Utf16WithMark(u"[获得灵石]\r\n下限=1\r\n上限=2\r\n"),
+     "：文件是 UTF-16（记事本的“Unicode”） 编码，插件只读 GBK，里面的设置和数据都读不到：运行 "
+     "yunxiu-admin check --fix 数据目录 把它转成 GBK（或在记事本“另存为”里把编码选为 ANSI）",
+     1, Gbk("[获得灵石]\r\n下限=1\r\n上限=2\r\n")},
+    {"MasterWithAWrongExtension", "修仙设置/主人ID.txt", Gbk("[主人ID]\r\n主人ID=A\r\n"),
+     "：文件名不是 主人ID.ini，插件找不到它：把文件改名为 " +
+         platform::PathForPeople("修仙设置/主人ID.ini") +
+         "（在资源管理器里打开“文件扩展名”显示，才看得到真正的名字）"},
+    {"DeploymentWithoutAnExtension", "修仙设置/部署", Gbk("[部署]\r\n备份保留天数=7\r\n"),
+     "：文件名不是 部署.ini，插件找不到它：把文件改名为 " +
+         platform::PathForPeople("修仙设置/部署.ini") +
+         "（在资源管理器里打开“文件扩展名”显示，才看得到真正的名字）"},
+    {"MasterInTheDataFolderItself", "主人ID.ini", Gbk("[主人ID]\r\n主人ID=A\r\n"),
+     "：设置文件要放在 修仙设置 文件夹里，插件不读这里的：把它移到 " +
+         platform::PathForPeople("修仙设置/主人ID.ini")},
     {"MasterSectionMisnamed", "修仙设置/主人ID.ini", Gbk("[主人]\r\n主人ID=A\r\n"),
      " [主人ID] 主人ID：缺少这一项（主人命令对谁都不生效；用 yunxiu-admin master 数据目录 "
      "UserOpenId 写入）：在 [主人ID] 下加一行 主人ID=…"},
@@ -190,23 +217,25 @@ TEST_P(PlantedMistakeTest, CheckNamesItInOneLine) {
   if (!planted.fixed) return;
 
   AdminRun fixed = Run({"check", DataFolder(), "--fix"});
+  const bool utf16 = planted.bytes->starts_with("\xFF\xFE");
   EXPECT_EQ(fixed.status, 0) << fixed.out;
   EXPECT_EQ(temp_.ReadFile(relative), *planted.fixed);
   // The original is kept beside the file, byte for byte, under a name no check reads.
   std::vector<std::string> kept;
   for (const auto& [name, bytes] : temp_.Files()) {
-    if (name.starts_with(relative + ".UTF-8原件.")) {
+    if (name.starts_with(relative + (utf16 ? ".UTF-16原件." : ".UTF-8原件."))) {
       kept.push_back(name);
       EXPECT_EQ(bytes, *planted.bytes);
     }
   }
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(fixed.out,
-            platform::PathForPeople(planted.file) + "：已从 " +
-                (planted.bytes->starts_with("\xEF\xBB\xBF") ? "UTF-8（带 BOM）" : "UTF-8") +
-                " 转存为 GBK，原文件保存为 " +
-                platform::PathForPeople(kept[0].substr(std::string(kDataName).size())) +
-                "\n没有发现问题\n");
+  EXPECT_EQ(fixed.out, platform::PathForPeople(planted.file) + "：已从 " +
+                           (utf16 ? "UTF-16（记事本的“Unicode”）"
+                            : planted.bytes->starts_with("\xEF\xBB\xBF") ? "UTF-8（带 BOM）"
+                                                                         : "UTF-8") +
+                           " 转存为 GBK，原文件保存为 " +
+                           platform::PathForPeople(kept[0].substr(std::string(kDataName).size())) +
+                           "\n没有发现问题\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, PlantedMistakeTest, ::testing::ValuesIn(kPlanted),
@@ -241,6 +270,24 @@ TEST_F(FolderCheckTest, TellsSavedRecordsFromACutOffTail) {
                          "store.journal：日志末尾有 7 字节不是完整的记录（写到一半时进程停了，"
                          "那条命令没有回复过）；插件下次启用（Enable）时会丢弃它们\n"
                          "发现 2 处问题\n");
+}
+
+// A door serving the folder has records in its journal while it runs: check says so once and
+// finds nothing wrong.
+TEST_F(FolderCheckTest, RecordsOfAFolderInUseAreExpected) {
+  JournalEntry change;
+  change.file = "玩家修为.ini";
+  change.patches.push_back(IniPlan::Patch{10, "99"});
+  temp_.WriteFile(std::string(kDataName) + "store.journal",
+                  EncodeJournalHeader({}) + EncodeJournalRecord({change}));
+  FolderHold served;
+  ASSERT_TRUE(served.Hold(DataFolder()));
+
+  AdminRun run = Run({"check", DataFolder()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "这个数据文件夹正被插件或服务使用：日志（store.journal）里的命令记录是正常的，"
+            "它停止时会写进数据文件\n没有发现问题\n");
 }
 
 TEST_F(FolderCheckTest, FindsPlayersTheirSectDoesNotList) {

@@ -6,8 +6,10 @@ import asyncio
 import json
 import os
 import re
+import resource
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -73,7 +75,7 @@ class Service:
 
     started = 0
 
-    def __init__(self, args, folder=None, env=None):
+    def __init__(self, args, folder=None, env=None, preexec=None):
         self.folder = folder or tempfile.mkdtemp(prefix="yx-onebot-")
         Service.started += 1  # several services may share a folder: each keeps its own log
         self.log_path = os.path.join(self.folder, "service-%d.log" % Service.started)
@@ -83,7 +85,7 @@ class Service:
         environment.update(env or {})
         self.process = subprocess.Popen(SERVICE_PREFIX + [SERVICE] + args, cwd=self.folder,
                                         stdout=subprocess.DEVNULL, stderr=self.log_file,
-                                        env=environment)
+                                        env=environment, preexec_fn=preexec)
         self.port = None
 
     def log(self):
@@ -99,6 +101,16 @@ class Service:
             if self.process.poll() is not None:
                 raise AssertionError("the service ended (%s):\n%s" % (self.process.returncode, self.log()))
             time.sleep(0.05)
+        raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
+
+    async def log_line(self, pattern, timeout=TIMEOUT):
+        """wait_for_log for a test whose own servers must go on answering meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = re.search(pattern, self.log())
+            if found:
+                return found
+            await asyncio.sleep(0.05)
         raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
 
     def listening(self):
@@ -184,6 +196,37 @@ class Bot:
         """Sends one message event and returns the text of its one reply."""
         await self.send(event)
         return reply_text(await self.call())
+
+
+def descriptor_limit(count):
+    """A preexec function: the service starts as under ulimit -n COUNT."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (count, count))
+    return limit
+
+
+def bare_connections(port, count):
+    """Sockets connected (or connecting) to the port that never send a byte."""
+    sockets = []
+    for _ in range(count):
+        s = socket.socket()
+        s.setblocking(False)
+        try:
+            s.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        sockets.append(s)
+    return sockets
+
+
+async def never_reading(service, self_id):
+    """A connection whose socket takes in as little as it can and whose reader never reads."""
+    sock = socket.socket()
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    sock.connect(("127.0.0.1", service.port))
+    return await websockets.connect(service.url(), sock=sock, max_queue=1, max_size=None,
+                                    ping_interval=None,
+                                    extra_headers={"X-Self-ID": str(self_id)})
 
 
 def reverse(service, self_id, path="/onebot/v11/ws", token=None, query_token=None):
