@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
-#include <filesystem>
 
 #include "onebot/connector.h"
 #include "onebot/listener.h"
@@ -12,27 +11,11 @@
 #include "store/store.h"
 
 namespace yx::onebot {
-namespace {
-
-// The data folder as the store names it: absolute, UTF-8, "/", relative names taken under the
-// current folder.
-std::string AbsoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::path path(std::u8string(folder.begin(), folder.end()));
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  const std::u8string text = absolute.lexically_normal().generic_u8string();
-  std::string out(text.begin(), text.end());
-  if (!out.empty() && out.back() != '/') out += '/';
-  return out;
-}
-
-}  // namespace
 
 Service::Service(ServiceOptions options, ServiceLog& log)
     : options_(std::move(options)),
       log_(log),
-      dataFolder_(AbsoluteFolder(options_.dataFolder)),
+      dataFolder_(platform::AbsoluteFolder(options_.dataFolder)),
       session_([&log](const std::string& line) { log.Line(line); }),
       signals_(io_),
       closeDeadline_(io_) {}

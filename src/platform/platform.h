@@ -188,6 +188,22 @@ std::string Utf8ToGbk(std::string_view utf8);
 // system does not say.
 uint64_t ResidentBytes();
 
+// `count` bytes from the system's cryptographic random source (getrandom, BCryptGenRandom), for
+// secrets such as the console's access token and session ids; nullopt when it cannot say.
+std::optional<std::string> SecureRandomBytes(size_t count);
+
+// The user's own configuration folder, ending without "/": $XDG_CONFIG_HOME or ~/.config on
+// POSIX systems, %APPDATA% on Windows. Empty when the environment names none.
+std::string UserConfigFolder();
+
+// A folder as the store names it: absolute, UTF-8, "/" separators, ending in "/"; a relative
+// name is taken under the current folder.
+std::string AbsoluteFolder(const std::string& folder);
+
+// Asks the desktop to open `url` in the user's browser (xdg-open, the shell); best effort,
+// false when it could not even be asked.
+bool OpenInBrowser(const std::string& url);
+
 // Names the calling thread for debuggers; best effort.
 void NameThisThread(const char* name);
 

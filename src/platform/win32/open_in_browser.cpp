@@ -1,0 +1,16 @@
+#include <shellapi.h>
+
+#include "platform/platform.h"
+#include "platform/win32/wide_text.h"
+
+namespace yx::platform {
+
+bool OpenInBrowser(const std::string& url) {
+  const std::wstring wide = win32::WideFromUtf8(url);
+  const auto result = reinterpret_cast<intptr_t>(
+      ShellExecuteW(/*hwnd=*/nullptr, L"open", wide.c_str(), /*lpParameters=*/nullptr,
+                    /*lpDirectory=*/nullptr, SW_SHOWNORMAL));
+  return result > 32;  // ShellExecute's way of saying it succeeded
+}
+
+}  // namespace yx::platform
