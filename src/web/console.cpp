@@ -1,6 +1,7 @@
 #include "web/console.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "admin/folder_check.h"
 #include "console/backup_pass.h"
@@ -10,6 +11,11 @@
 #include "web/console_pages.h"
 #include "web/console_sessions.h"
 #include "web/page_frame.h"
+#include "world/backpack.h"
+#include "world/friend_files.h"
+#include "world/player_files.h"
+#include "world/sect_files.h"
+#include "world/settings_files.h"
 
 namespace yx::web {
 namespace {
@@ -17,6 +23,8 @@ namespace {
 constexpr auto kFiguresFreshFor = std::chrono::seconds(5);
 constexpr auto kCheckFreshFor = std::chrono::seconds(600);
 constexpr auto kBackupsFreshFor = std::chrono::seconds(60);
+// Read once: the store notices every change of the files itself afterwards.
+constexpr auto kCachedFor = std::chrono::hours(24 * 365 * 100);
 
 constexpr std::string_view kPolicy =
     "default-src 'none'; style-src 'self'; script-src 'self'; img-src 'self'; "
@@ -28,6 +36,52 @@ WorldFigures TakeFigures(IniStore& store) {
   admin::FolderReader reader(store.folder(),
                              [snapshot](const std::string& file) { return snapshot->Take(file); });
   return ReadWorld(reader, SecondsSinceEpoch(store.clock().Now()));
+}
+
+// The files a player's page and a grant read, each read into the console's store once at its
+// start, one transaction a file, and a lookup in each, which builds its index: the first visit then
+// waits for none of them, and no command of the game waits for more than one file's reading.
+struct CachedLookup {
+  std::string_view file, section, key;
+};
+
+constexpr CachedLookup kPlayerPageLookups[] = {
+    {files::kCultivation, files::kCultivationSection, "1"},
+    {files::kStones, files::kStonesSection, "1"},
+    {files::kRealm, files::kRealmSection, "1"},
+    {files::kPathChoice, "1", files::kPathKey},
+    {files::kAscensionChoice, "1", files::kAscensionKey},
+    {files::kSeclusion, files::kSeclusionSection, "1"},
+    {files::kSeclusionTime, "1", files::kSeclusionTimeKey},
+    {files::kPracticeCooldown, files::kPracticeCooldownSection, "1"},
+    {files::kMiningCooldown, files::kMiningCooldownSection, "1"},
+    {files::kGender, files::kGenderSection, "1"},
+    {files::kPlayerSect, files::kPlayerSectSection, "1"},
+    {files::kSectInfo, "1", files::kSectNameKey},
+    {files::kSectOffice, "1", "1"},
+    {files::kSectMembers, "1", files::kMemberListKey},
+    {files::kFriends, "1", files::kFriendListKey},
+    {backpack::kFile, "1", backpack::kBouquet},
+    {files::kMaster, files::kMasterSection, files::kMasterKey},
+};
+
+// Between two of its transactions the console waits, so that a command of the game waiting for
+// the lock gets it first rather than after every file.
+constexpr auto kCachePause = std::chrono::milliseconds(20);
+
+int ReadIntoCache(IniStore& store) {
+  int read = 0;
+  for (const CachedLookup& lookup : kPlayerPageLookups) {
+    {
+      Store reading = store.Open();
+      if (!reading.FileExists(lookup.file)) continue;
+    }
+    ++read;
+    std::this_thread::sleep_for(kCachePause);
+    store.Open().Has(lookup.file, lookup.section, lookup.key);
+    std::this_thread::sleep_for(kCachePause);
+  }
+  return read;
 }
 
 CheckReport RunCheck(const std::string& folder) {
@@ -78,7 +132,10 @@ struct Console::Parts {
         options(std::move(consoleOptions)),
         world([this] { return TakeFigures(store); }, kFiguresFreshFor),
         check([this] { return RunCheck(Folder()); }, kCheckFreshFor),
-        backups([this] { return CheckBackups(store, backupChecker); }, kBackupsFreshFor) {}
+        backups([this] { return CheckBackups(store, backupChecker); }, kBackupsFreshFor),
+        cached([this] { return ReadIntoCache(store); }, kCachedFor) {
+    cached.Refresh();
+  }
 
   std::string Folder() const {
     std::string folder = store.folder();
@@ -99,6 +156,7 @@ struct Console::Parts {
   BackgroundResult<WorldFigures> world;
   BackgroundResult<CheckReport> check;
   BackgroundResult<BackupShelf> backups;
+  BackgroundResult<int> cached;  // the files read into the cache
 };
 
 Console::Console(IniStore& store, ConsoleOptions options)
@@ -107,6 +165,7 @@ Console::Console(IniStore& store, ConsoleOptions options)
 Console::~Console() = default;
 
 void Console::WaitForBackground() {
+  parts_->cached.WaitForFresh();
   parts_->world.WaitForFresh();
   parts_->check.WaitForFresh();
   parts_->backups.WaitForFresh();

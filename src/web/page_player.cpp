@@ -51,6 +51,13 @@ std::string OpenIdOf(PageContext& context, const std::string& id) {
   return {};
 }
 
+// From the figures rather than a lookup in 修仙ID.ini, which the console's store then never
+// reads (a million ids take a while to read, under the folder's lock).
+std::string MasterPlayerId(PageContext& context) {
+  const auto latest = context.world.Get();
+  return latest.value ? latest.value->masterPlayerId : std::string();
+}
+
 }  // namespace
 
 PageResult PlayerPage(PageContext& context, const PageRequest& request, const std::string& id) {
@@ -63,8 +70,7 @@ PageResult PlayerPage(PageContext& context, const PageRequest& request, const st
             "",         ""};
   }
   PageResult page{200, "玩家 " + player, "/players", "<h1>玩家 " + Text(player) + "</h1>", "", ""};
-  const std::string master =
-      PlayerIdOf(store, store.Read(files::kMaster, files::kMasterSection, files::kMasterKey));
+  const std::string master = MasterPlayerId(context);
   const std::string openId = OpenIdOf(context, player);
   page.body += "<p>UserOpenId：" + (openId.empty() ? std::string("（未找到）") : Text(openId)) +
                "</p><div class=\"grid\">";

@@ -13,6 +13,7 @@ namespace yx::web {
 namespace {
 
 constexpr size_t kRowsPerPage = 50;
+constexpr size_t kCheckLinesShown = 50;
 
 std::string Row(const std::vector<std::string>& cells) {
   std::string row = "<tr>";
@@ -35,12 +36,13 @@ size_t PageNumber(const PageRequest& request, size_t pages) {
   return static_cast<size_t>(std::clamp<int64_t>(asked, 1, std::max<int64_t>(1, pages)) - 1);
 }
 
-std::string FoldAscii(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
+char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text` holds `part` regardless of ASCII letter case, as INI keys match; without a
+// copy of the text, since the search runs over every registered id.
+bool HoldsFolded(std::string_view text, std::string_view part) {
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [](char a, char b) { return FoldedAscii(a) == FoldedAscii(b); }) != text.end();
 }
 
 std::string FiguresCard(PageContext& context, const WorldFigures& world) {
@@ -89,9 +91,18 @@ std::string CheckCard(PageContext& context) {
   if (!latest.value) return body + "<p>正在检查……</p></div>";
   body += MadeAt(latest.madeAt, latest.seconds);
   if (latest.value->lines.empty()) return body + "<p class=\"good\">没有发现问题</p></div>";
+  // A folder with a problem repeated for many players would make the page as long as the list.
+  const std::vector<std::string>& lines = latest.value->lines;
   body += "<ul>";
-  for (const std::string& line : latest.value->lines) body += "<li>" + Text(line) + "</li>";
-  return body + "</ul></div>";
+  for (size_t i = 0; i < lines.size() && i < kCheckLinesShown; ++i) {
+    body += "<li>" + Text(lines[i]) + "</li>";
+  }
+  body += "</ul>";
+  if (lines.size() > kCheckLinesShown) {
+    body += "<p>还有 " + Grouped(static_cast<long long>(lines.size() - kCheckLinesShown)) +
+            " 处；yunxiu-admin check 列出全部。</p>";
+  }
+  return body + "</div>";
 }
 
 }  // namespace
@@ -126,13 +137,12 @@ PageResult PlayersPage(PageContext& context, const PageRequest& request) {
   const std::vector<RegisteredRow>& players = latest.value->players;
   // The PlayerId first when the text names one, then every open id holding the text.
   std::vector<const RegisteredRow*> found;
-  const std::string folded = FoldAscii(query);
   for (const RegisteredRow& row : players) {
     if (!query.empty() && row.playerId == query) found.insert(found.begin(), &row);
   }
   for (const RegisteredRow& row : players) {
     if (row.playerId == query && !query.empty()) continue;
-    if (query.empty() || FoldAscii(row.openId).find(folded) != std::string::npos) {
+    if (query.empty() || HoldsFolded(row.openId, query)) {
       found.push_back(&row);
     }
   }

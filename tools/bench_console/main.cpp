@@ -1,10 +1,11 @@
 // What the console costs at scale. On a folder of N players (bench_folder.h) with a thousand
-// sects and fifty pending reviews, the console's handlers answer each page many times (its
-// time without the network, p50 and p99), after the background figures have been worked out
-// once (their time is printed too). Then commands go through the group router (the path the
-// exports take) while pages are served and the figures are worked out again and again beside
-// them, a snapshot each time: the longest any command waited, against the same commands with
-// no console beside them.
+// sects and fifty pending reviews, the console (a store of its own on the folder, as in a
+// process of its own) answers each page many times (its handlers' time without the network,
+// p50 and p99), after its start (reading the files of a player's page into its cache, working
+// out the figures, the check and the backups: its time is printed, with its first player page).
+// The plug-in's exports (driven by the tests' recording host, in this process) play 修炼 after
+// 修炼 alone, while the console starts, and while pages are served and the figures are worked
+// out again and again beside them (a snapshot each time): the longest any command waited.
 //
 //   bench_console [players]     (default 1000000; the folder under the system's temporary
 //                                folder, removed afterwards)
@@ -19,9 +20,10 @@
 
 #include "bench_support/bench_folder.h"
 #include "bench_support/bench_support.h"
-#include "lifecycle/data_folder_setup.h"
-#include "routing/router.h"
+#include "host/exports.h"
+#include "host/plugin_state.h"
 #include "store/store.h"
+#include "support/fake_host.h"
 #include "web/console.h"
 #include "world/sect_files.h"
 
@@ -30,6 +32,7 @@ namespace {
 using yx::bench::Clock;
 using yx::bench::MillisecondsSince;
 using yx::bench::OpenIdOf;
+using yx::bench::Percentile;
 using yx::bench::Utf8;
 using yx::bench::WriteDataFile;
 
@@ -60,32 +63,39 @@ void PopulateSects(const std::string& folder) {
   WriteDataFile(folder, files::kSectReview, reviews + "\r\n");
 }
 
-double Percentile(std::vector<double> samples, double share) {
-  std::sort(samples.begin(), samples.end());
-  const size_t at = static_cast<size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
-  return samples[std::min(at, samples.size() - 1)];
-}
-
 struct Commands {
   double longest = 0;
   double p99 = 0;
   int count = 0;
+  int practised = 0;  // answered 修炼完成: the command wrote
 };
 
-// 修炼 from players spread over the folder until `done`, one every millisecond.
-Commands RunCommands(yx::RouteContext& context, int players, const std::atomic<bool>& done,
-                     int atLeast) {
+// 修炼 through the exports from players spread over the folder until `done`, one every
+// millisecond, and at least `atLeast` of them. `player` goes on from call to call, so that every
+// 修炼 is a player's first (one that practised would only be told to wait).
+Commands RunCommands(yx::test::FakeHost& host, int players, int& player,
+                     const std::atomic<bool>& done, int atLeast) {
   std::vector<double> times;
-  int player = 5;
+  const std::string practise = yx::platform::Utf8ToGbk("修炼");
+  const std::string doneText = "修炼完成";
+  int practised = 0;
   while (!done.load() || static_cast<int>(times.size()) < atLeast) {
     player = static_cast<int>((player + 7919LL * 2) % players);
+    const std::string user = OpenIdOf(std::max(4, player));
+    const std::string id = std::to_string(times.size() + 1);
+    host.ClearCalls();
     const auto start = Clock::now();
-    yx::RouteGroupMessage(context, "bench", OpenIdOf(std::max(4, player)), "m", "修炼");
+    onGroupMsg("", "500000", user.c_str(), id.c_str(), practise.c_str(), "", "");
     times.push_back(MillisecondsSince(start));
+    for (const yx::test::FakeHostCall& call : host.CallsTo("发送群消息")) {
+      for (const std::string& argument : call.args) {
+        if (argument.find(doneText) != std::string::npos) ++practised;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return {*std::max_element(times.begin(), times.end()), Percentile(times, 0.99),
-          static_cast<int>(times.size())};
+          static_cast<int>(times.size()), practised};
 }
 
 }  // namespace
@@ -98,10 +108,11 @@ int main(int argc, char** argv) {
   std::printf("debug build: figures are not representative\n\n");
 #endif
   const std::filesystem::path base = std::filesystem::temp_directory_path();
-  const std::filesystem::path folderPath = base / ("bench_console_" + std::to_string(players));
+  const std::filesystem::path runPath = base / ("bench_console_" + std::to_string(players));
+  const std::filesystem::path folderPath = runPath / "插件数据" / "云岫问道录";
   const std::filesystem::path backupPath =
       base / ("bench_console_backup_" + std::to_string(players));
-  std::filesystem::remove_all(folderPath);
+  std::filesystem::remove_all(runPath);
   std::filesystem::remove_all(backupPath);
   const std::string folder = Utf8(folderPath);
   yx::platform::CreateDirectories(folder);
@@ -109,21 +120,36 @@ int main(int argc, char** argv) {
   yx::bench::Populate(folder, Utf8(backupPath), players, anHourAgo);
   PopulateSects(folder);
 
-  yx::IniStore store(folder);
-  yx::PrepareDataFolder(store);
-  yx::bench::SilentHost host;
-  yx::RouteContext context{store, "boss", host};
+  yx::test::FakeHost host;
+  yx::SetRunDirectory(Utf8(runPath));
+  char name[256];
+  char description[256];
+  if (Init(name, description, host.FunctionTableGbk().c_str()) != 1) return 1;
+  Enable();
   // The commands' own files are read once before anything is timed, as a running game has.
-  yx::RouteGroupMessage(context, "bench", OpenIdOf(3), "m", "修炼");
+  std::atomic<bool> done{true};
+  int player = 5;
+  RunCommands(host, players, player, done, 1);
 
   // Alone: the commands without a console beside them.
-  std::atomic<bool> done{true};
-  const Commands alone = RunCommands(context, players, done, 400);
+  const Commands alone = RunCommands(host, players, player, done, 400);
 
-  yx::web::Console console(store, {yx::web::HashToken(kToken, "salt"), false, ""});
+  // The console as a process of its own: a store of its own on the folder, which meets the
+  // plug-in's at the folder's lock on the journal as another process's would.
+  yx::IniStore consoleStore(folder);
+  yx::web::Console console(consoleStore, {yx::web::HashToken(kToken, "salt"), false, ""});
+  // Its start: the files of a player's page read into its cache, a file at a time, and the
+  // figures, the check and the backups worked out, while the commands go on.
   auto start = Clock::now();
-  console.WaitForBackground();
-  const double background = MillisecondsSince(start);
+  double background = 0;
+  done.store(false);
+  std::thread starting([&] {
+    console.WaitForBackground();
+    background = MillisecondsSince(start);
+    done.store(true);
+  });
+  const Commands atStart = RunCommands(host, players, player, done, 0);
+  starting.join();
   const yx::web::HttpResponse login =
       console.Handle({"POST", "/login", "", "token=" + std::string(kToken)});
   std::string cookie;
@@ -131,6 +157,10 @@ int main(int argc, char** argv) {
     if (name == "Set-Cookie") cookie = value.substr(0, value.find(';'));
   }
   const std::string middle = std::to_string(players / 2);
+  // The console's first player page, after its start has read the files it needs.
+  start = Clock::now();
+  console.Handle({"GET", "/players/" + std::to_string(players / 3), cookie, ""});
+  const double firstPlayerPage = MillisecondsSince(start);
   const std::vector<std::string> pages = {"/",
                                           "/players",
                                           "/players?q=player-" + middle + "&page=1",
@@ -142,8 +172,10 @@ int main(int argc, char** argv) {
                                           "/settings",
                                           "/backups"};
   std::printf(
-      "background figures of %d players: %.0f ms (a snapshot, then read outside the lock)\n\n",
-      players, background);
+      "%d players: the console's start (its cache a file at a time, then the figures from a "
+      "snapshot read outside the lock, the check, the backups) %.0f ms; its first player page "
+      "%.1f ms\n\n",
+      players, background, firstPlayerPage);
   std::printf("| page | p50 | p99 | bytes |\n|---|---:|---:|---:|\n");
   for (const std::string& page : pages) {
     std::vector<double> times;
@@ -172,15 +204,19 @@ int main(int argc, char** argv) {
     }
     done.store(true);
   });
-  const Commands beside = RunCommands(context, players, done, 0);
+  const Commands beside = RunCommands(host, players, player, done, 0);
   pagesThread.join();
   std::printf(
-      "\n| 修炼 through the router | commands | p99 | longest |\n|---|---:|---:|---:|\n"
-      "| alone | %d | %.2f | %.2f |\n| beside the console (%d snapshots, every page each time) | "
-      "%d "
-      "| %.2f | %.2f |\n",
-      alone.count, alone.p99, alone.longest, snapshots, beside.count, beside.p99, beside.longest);
-  std::filesystem::remove_all(folderPath);
+      "\n| 修炼 through the exports | commands | practised | p99 | longest |\n"
+      "|---|---:|---:|---:|---:|\n| alone | %d | %d | %.2f | %.2f |\n"
+      "| while the console starts | %d | %d | %.2f | %.2f |\n"
+      "| beside the console (%d snapshots, every page each time) | %d | %d | %.2f | %.2f |\n",
+      alone.count, alone.practised, alone.p99, alone.longest, atStart.count, atStart.practised,
+      atStart.p99, atStart.longest, snapshots, beside.count, beside.practised, beside.p99,
+      beside.longest);
+  Disable();
+  Uninit();
+  std::filesystem::remove_all(runPath);
   std::filesystem::remove_all(backupPath);
   return 0;
 }

@@ -48,6 +48,7 @@ using yx::bench::Clock;
 using yx::bench::Grows;
 using yx::bench::MillisecondsSince;
 using yx::bench::OpenIdOf;
+using yx::bench::Percentile;
 using yx::bench::Populate;
 using yx::bench::SilentHost;
 using yx::bench::Utf8;
@@ -59,12 +60,6 @@ uint64_t FolderBytes(const std::filesystem::path& folder) {
     if (entry.is_regular_file()) total += entry.file_size();
   }
   return total;
-}
-
-double Percentile(std::vector<double> samples, double share) {
-  std::sort(samples.begin(), samples.end());
-  const size_t at = static_cast<size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
-  return samples[std::min(at, samples.size() - 1)];
 }
 
 // The most the process holds while it runs, read every millisecond on a thread of its own.

@@ -1,7 +1,9 @@
-#include <shellapi.h>
-
 #include "platform/platform.h"
+// shellapi.h needs windows.h, which wide_text.h includes, before it.
+// clang-format off
 #include "platform/win32/wide_text.h"
+#include <shellapi.h>
+// clang-format on
 
 namespace yx::platform {
 

@@ -1,10 +1,11 @@
-// wide_text.h brings <windows.h>, which <bcrypt.h> needs first.
-#include <bcrypt.h>
-
 #include <cstdlib>
 
 #include "platform/platform.h"
+// bcrypt.h needs windows.h, which wide_text.h includes, before it.
+// clang-format off
 #include "platform/win32/wide_text.h"
+#include <bcrypt.h>
+// clang-format on
 
 namespace yx::platform {
 
