@@ -39,8 +39,8 @@ WorldFigures TakeFigures(IniStore& store) {
 }
 
 // The files a player's page and a grant read, each read into the console's store once at its
-// start, one transaction a file, and a lookup in each, which builds its index: the first visit then
-// waits for none of them, and no command of the game waits for more than one file's reading.
+// start, and a lookup in each, which builds its index: each of the two its own transaction, so
+// the first visit waits for none of them and no command of the game waits for more than one.
 struct CachedLookup {
   std::string_view file, section, key;
 };

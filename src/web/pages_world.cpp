@@ -82,6 +82,7 @@ std::string LastBackupCard(PageContext& context) {
   if (latest.value->copies.empty()) return body + "<p>还没有备份。</p></div>";
   const BackupCopy& copy = latest.value->copies.front();
   return body + "<p>" + Text(copy.day) + " " + Text(copy.hour) + "：" + CopyStateText(copy.state) +
+         (copy.copiedAt.empty() ? "" : "<br>备份时间 " + Text(copy.copiedAt)) +
          "</p><p><a href=\"/backups\">所有备份</a></p></div>";
 }
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "console/backup_manifest.h"
+#include "console/folder_copy.h"
+#include "console/sha256.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "world/player_files.h"
@@ -241,6 +244,42 @@ TEST_F(ConsoleTest, SettingsAreSavedAsTypedWithTheWindowsWarnings) {
   EXPECT_EQ(Read(files::kMaster, files::kMasterSection, files::kMasterKey), "OPENID-ONE");
   Post("/settings", "name=backup&value=maybe&csrf=" + csrf_, cookie_);
   EXPECT_EQ(Read(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey), "真");
+}
+
+TEST_F(ConsoleTest, EachBackupIsShownWholeDamagedOrIncompleteByItsManifest) {
+  test::TempDir backups;
+  {
+    Store s = store_.Open();
+    ASSERT_TRUE(s.Write(files::kDeployment, files::kDeploymentSection, files::kBackupRootKey,
+                        backups.PathOf("root")));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  const std::string copyName = FolderName(dir_.path());
+  const std::string bytes = "[修为]\r\n1=100\r\n";
+  const auto copy = [&](const std::string& hour, bool manifest, const std::string& held) {
+    const std::string hourFolder = "root/2024-10-7/" + hour;
+    backups.WriteFile(hourFolder + "/" + copyName + "/玩家修为.ini", held);
+    if (manifest) {
+      ASSERT_TRUE(WriteManifest(
+          backups.PathOf(hourFolder),
+          {copyName, "2024-10-07 09:15:00", {{"玩家修为.ini", bytes.size(), Sha256Hex(bytes)}}}));
+    }
+  };
+  copy("9：00", true, bytes);
+  copy("10：00", true, "[修为]\r\n1=999\r\n");
+  copy("11：00", false, bytes);
+  SignIn();
+  console().WaitForBackground();
+  const std::string page = Get("/backups", cookie_).body;
+  const size_t incomplete = page.find("11：00</td><td><span class=\"bad\">不完整</span>");
+  const size_t damaged = page.find("10：00</td><td><span class=\"bad\">已损坏</span>");
+  const size_t whole = page.find("9：00</td><td><span class=\"good\">完整</span>");
+  ASSERT_NE(incomplete, std::string::npos) << page;
+  ASSERT_NE(damaged, std::string::npos);
+  ASSERT_NE(whole, std::string::npos);
+  EXPECT_LT(incomplete, damaged) << "newest first";
+  EXPECT_LT(damaged, whole);
+  EXPECT_NE(page.find("yunxiu-admin restore"), std::string::npos);
 }
 
 // The console is a process of its own beside a door playing in the folder: every grant and

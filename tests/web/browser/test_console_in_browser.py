@@ -4,16 +4,14 @@ afterwards. A sect description that is markup shows as text and runs nothing. Ev
 photographed at a phone's and a desktop's width (kept, not compared)."""
 
 import os
-import re
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
-import time
+
+from console_process import TOKEN, make_folder, start_console, value
 
 SKIP = 77
-TOKEN = "browser-test-token"
 HOSTILE = '<script>window.hacked=1</script>"><img src=x onerror="window.hacked=2">'
 PAGES = ["/", "/players", "/players/1", "/rankings", "/sects", "/settings", "/backups"]
 WIDTHS = {"phone": (390, 844), "desktop": (1280, 900)}
@@ -39,63 +37,6 @@ if not CHROMIUM or not DRIVER:
     skip("chromium or chromium-driver is not installed (apt-get install chromium chromium-driver)")
 
 
-def write(folder, name, text):
-    path = os.path.join(folder, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(text.replace("\n", "\r\n").encode("gbk"))
-
-
-def value(folder, name, section, key):
-    """The value as the game reads it: the first entry of the first section of that name."""
-    with open(os.path.join(folder, name), "rb") as f:
-        text = f.read().decode("gbk")
-    current = None
-    for line in text.splitlines():
-        stripped = line.strip()
-        if stripped.startswith("["):
-            current = stripped[1:].split("]")[0].strip()
-        elif current == section and "=" in stripped and not stripped.startswith(";"):
-            k, v = stripped.split("=", 1)
-            if k.strip() == key:
-                return v.strip()
-    return None
-
-
-def make_folder(root):
-    data = os.path.join(root, "插件数据", "云岫问道录")
-    write(data, "修仙ID.ini", "[修仙ID]\nopenid-one=1\nopenid-two=2\n[当前ID数]\n当前ID数=2\n")
-    write(data, "玩家修为.ini", "[修为]\n1=100\n2=50\n")
-    write(data, "玩家灵石.ini", "[灵石]\n1=7\n2=8\n")
-    write(data, "修仙设置/获得修为.ini", "[获得修为]\n下限=2500\n上限=5000\n")
-    write(data, "修仙设置/获得灵石.ini", "[获得灵石]\n下限=2500\n上限=5000\n")
-    write(data, "修仙设置/修仙备份.ini", "[修仙备份]\n状态=假\n")
-    write(data, "修仙设置/主人ID.ini", "[主人ID]\n主人ID=openid-one\n")
-    write(data, "修仙宗门/宗门信息.ini",
-          "[宗门数]\n当前宗门数=1\n[1]\n宗门ID=1\n宗门名称=修仙宗门\n宗门简介=" + HOSTILE +
-          "\n宗主ID=2\n宗门等级=1\n宗门人数=1\n")
-    write(data, "修仙宗门/宗门成员.ini", "[1]\n宗门成员=|2|\n")
-    write(data, "修仙宗门/宗门各项审核.ini",
-          "[宗门名称]\n申请列表=|1:青云门|\n[宗门简介]\n申请列表=|\n[1]\n宗门名称=审核中\n")
-    return data
-
-
-def start_console(data, config):
-    environment = dict(os.environ, YX_CONSOLE_TOKEN=TOKEN, XDG_CONFIG_HOME=config)
-    process = subprocess.Popen([os.environ["YX_ADMIN"], "web", data, "--listen", "127.0.0.1:0"],
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        line = process.stdout.readline().decode("utf-8", "replace")
-        found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
-        if found:
-            return process, "http://127.0.0.1:" + found.group(1)
-        if process.poll() is not None:
-            break
-    process.kill()
-    raise SystemExit("the console did not start")
-
-
 def browser():
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -114,7 +55,7 @@ def main():
     root = tempfile.mkdtemp(prefix="console-browser-")
     artefacts = os.environ.get("YX_ARTEFACTS", os.path.join(root, "artefacts"))
     os.makedirs(artefacts, exist_ok=True)
-    data = make_folder(root)
+    data = make_folder(root, HOSTILE)
     process, base = start_console(data, os.path.join(root, "config"))
     driver = None
     try:
