@@ -2,10 +2,12 @@
 files (GBK, CR LF), yunxiu-admin web started on it with a known token, and the files read back
 as the game reads them."""
 
+import http.client
 import os
 import re
 import subprocess
 import time
+import urllib.parse
 
 TOKEN = "browser-test-token"
 
@@ -67,3 +69,45 @@ def start_console(data, config, *options):
             break
     process.kill()
     raise SystemExit("the console did not start")
+
+
+class ConsoleClient:
+    """A browser without a browser: signs in, keeps the cookie and the CSRF token, posts forms
+    as the pages' own forms do and follows the redirect after a change."""
+
+    def __init__(self, base):
+        parsed = urllib.parse.urlsplit(base)
+        self.host, self.port = parsed.hostname, parsed.port
+        self.cookie = None
+        self.csrf = None
+
+    def request(self, method, path, fields=None):
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=10)
+        headers = {"Cookie": self.cookie} if self.cookie else {}
+        body = None
+        if fields is not None:
+            body = urllib.parse.urlencode(fields)
+            headers["Content-Type"] = "application/x-www-form-urlencoded"
+        connection.request(method, path, body=body, headers=headers)
+        response = connection.getresponse()
+        text = response.read().decode("utf-8")
+        connection.close()
+        return response, text
+
+    def sign_in(self):
+        response, _ = self.request("POST", "/login", {"token": TOKEN})
+        assert response.status == 303, response.status
+        self.cookie = response.getheader("Set-Cookie").split(";")[0]
+        _, page = self.request("GET", "/settings")
+        self.csrf = re.search(r'name="csrf" value="([0-9a-f]+)"', page).group(1)
+
+    def get(self, path):
+        response, text = self.request("GET", path)
+        assert response.status == 200, (path, response.status)
+        return text
+
+    def change(self, path, fields):
+        """Posts a change; the page it leads to, which shows the change's notice."""
+        response, _ = self.request("POST", path, dict(fields, csrf=self.csrf))
+        assert response.status == 303, (path, response.status)
+        return self.get(response.getheader("Location"))
