@@ -51,6 +51,17 @@ struct PageResult {
   std::string notice;    // a change: what to show there
 };
 
+// The latest result of a background job for a page: its time ("数据截至 2024-10-07 17:02:05（用时
+// 0.84 秒）") added to the page, or that the first run is still going on, and the result, null
+// until then.
+template <typename T>
+std::shared_ptr<const T> LatestFor(BackgroundResult<T>& job, PageResult& page) {
+  const typename BackgroundResult<T>::Latest latest = job.Get();
+  page.body += latest.value ? MadeAt(latest.madeAt, latest.seconds)
+                            : "<p class=\"warning\">正在读取，请稍后刷新。</p>";
+  return latest.value;
+}
+
 PageResult OverviewPage(PageContext& context, const PageRequest& request);
 PageResult PlayersPage(PageContext& context, const PageRequest& request);
 PageResult PlayerPage(PageContext& context, const PageRequest& request, const std::string& id);
@@ -62,13 +73,6 @@ PageResult BackupsPage(PageContext& context, const PageRequest& request);
 PageResult Grant(PageContext& context, const PageRequest& request, const std::string& id);
 PageResult ApproveReview(PageContext& context, const PageRequest& request);
 PageResult SaveSetting(PageContext& context, const PageRequest& request);
-
-// "数据截至 2024-10-07 17:02:05（用时 0.84 秒）", or that the first reading is still going on.
-template <typename T>
-std::string MadeAtText(const typename BackgroundResult<T>::Latest& latest) {
-  if (!latest.value) return "<p class=\"warning\">正在读取，请稍后刷新。</p>";
-  return MadeAt(latest.madeAt, latest.seconds);
-}
 
 // 完整, 已损坏 or 不完整, coloured.
 std::string CopyStateText(CopyState state);

@@ -57,10 +57,9 @@ PageResult SaveSetting(PageContext& context, const PageRequest& request) {
 
 PageResult BackupsPage(PageContext& context, const PageRequest&) {
   PageResult page{200, "备份", "/backups", "<h1>备份</h1>", "", ""};
-  const auto latest = context.backups.Get();
-  page.body += MadeAtText<BackupShelf>(latest);
-  if (!latest.value) return page;
-  const BackupShelf& shelf = *latest.value;
+  const std::shared_ptr<const BackupShelf> checked = LatestFor(context.backups, page);
+  if (!checked) return page;
+  const BackupShelf& shelf = *checked;
   page.body += "<p>备份目录：" + Text(platform::PathForPeople(shelf.root)) +
                "</p><p>恢复一份备份要先停下插件或服务，然后运行下面的命令（yunxiu-admin "
                "restore），再启动。</p>";

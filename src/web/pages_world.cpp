@@ -110,10 +110,9 @@ std::string CheckCard(PageContext& context) {
 
 PageResult OverviewPage(PageContext& context, const PageRequest&) {
   PageResult page{200, "概览", "/", "<h1>概览</h1>", "", ""};
-  const auto latest = context.world.Get();
-  page.body += MadeAtText<WorldFigures>(latest);
-  if (!latest.value) return page;
-  const WorldFigures& world = *latest.value;
+  const std::shared_ptr<const WorldFigures> figures = LatestFor(context.world, page);
+  if (!figures) return page;
+  const WorldFigures& world = *figures;
   page.body += FiguresCard(context, world) + SettingsCard(context) + LastBackupCard(context) +
                "</div>" + CheckCard(context);
   page.body += "<h2>各境界人数</h2>" + BarChart(world.realms);
@@ -132,10 +131,9 @@ PageResult PlayersPage(PageContext& context, const PageRequest& request) {
       "<form method=\"get\" action=\"/players\"><label for=\"q\">玩家ID，或 UserOpenId / QQ "
       "号的一部分</label><input id=\"q\" name=\"q\" type=\"search\" value=\"" +
       Escape(query) + "\" autocomplete=\"off\"> <button>搜索</button></form>";
-  const auto latest = context.world.Get();
-  page.body += MadeAtText<WorldFigures>(latest);
-  if (!latest.value) return page;
-  const std::vector<RegisteredRow>& players = latest.value->players;
+  const std::shared_ptr<const WorldFigures> figures = LatestFor(context.world, page);
+  if (!figures) return page;
+  const std::vector<RegisteredRow>& players = figures->players;
   // The PlayerId first when the text names one, then every open id holding the text.
   std::vector<const RegisteredRow*> found;
   for (const RegisteredRow& row : players) {
@@ -161,9 +159,8 @@ PageResult PlayersPage(PageContext& context, const PageRequest& request) {
 
 PageResult RankingsPage(PageContext& context, const PageRequest&) {
   PageResult page{200, "排行", "/rankings", "<h1>排行</h1>", "", ""};
-  const auto latest = context.world.Get();
-  page.body += MadeAtText<WorldFigures>(latest);
-  if (!latest.value) return page;
+  const std::shared_ptr<const WorldFigures> figures = LatestFor(context.world, page);
+  if (!figures) return page;
   const auto table = [&](std::string_view title, std::string_view what,
                          const std::vector<RankedPlayer>& top) {
     std::string html = "<div><h2>" + std::string(title) + "（前 " + std::to_string(kRankedPlaces) +
@@ -174,8 +171,8 @@ PageResult RankingsPage(PageContext& context, const PageRequest&) {
     }
     return html + "</table></div>";
   };
-  page.body += "<div class=\"grid\">" + table("修为榜", "修为", latest.value->cultivationTop) +
-               table("灵石榜", "灵石", latest.value->stonesTop) + "</div>";
+  page.body += "<div class=\"grid\">" + table("修为榜", "修为", figures->cultivationTop) +
+               table("灵石榜", "灵石", figures->stonesTop) + "</div>";
   return page;
 }
 
@@ -207,10 +204,9 @@ std::string Joined(const std::vector<std::string>& ids) {
 
 PageResult SectsPage(PageContext& context, const PageRequest& request) {
   PageResult page{200, "宗门", "/sects", "<h1>宗门</h1>", "", ""};
-  const auto latest = context.world.Get();
-  page.body += MadeAtText<WorldFigures>(latest);
-  if (!latest.value) return page;
-  const WorldFigures& world = *latest.value;
+  const std::shared_ptr<const WorldFigures> figures = LatestFor(context.world, page);
+  if (!figures) return page;
+  const WorldFigures& world = *figures;
   page.body += ReviewTable(request, "宗门名称审核", "name", world.nameReviews) +
                ReviewTable(request, "宗门简介审核", "description", world.descriptionReviews);
   const size_t pages = (world.sects.size() + kRowsPerPage - 1) / kRowsPerPage;
