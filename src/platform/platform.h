@@ -159,6 +159,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // as UTF-16, so it shows Chinese whatever its code page; a redirected stream gets UTF-8.
 enum class OutputStream { kOut, kError };
 void WriteText(OutputStream stream, std::string_view utf8);
+// Whether the stream is a terminal (a console window on Windows) rather than a file or a pipe:
+// a secret shown to the operator must not land in a log.
+bool IsTerminal(OutputStream stream);
 // A path as the system's own programs print it, for messages to people: every "/" becomes "\"
 // on Windows; unchanged elsewhere.
 std::string PathForPeople(std::string_view path);

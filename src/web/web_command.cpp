@@ -61,6 +61,14 @@ std::optional<TokenHash> AccessToken(bool makeNew) {
   if (!makeNew) {
     if (std::optional<TokenHash> kept = ReadTokenHash(path)) return kept;
   }
+  // Output that goes to a file or a pipe (a service manager's journal) is a log: the token is
+  // shown on a terminal only.
+  if (!platform::IsTerminal(platform::OutputStream::kOut)) {
+    Say(platform::OutputStream::kError,
+        "访问令牌只在终端里显示：请先在终端里运行一次 yunxiu-admin web 数据目录 --new-token"
+        "（记下令牌后按 Ctrl+C），或者用 YX_CONSOLE_TOKEN 给出令牌");
+    return std::nullopt;
+  }
   const std::optional<std::string> token = MakeToken(path);
   if (!token) {
     Say(platform::OutputStream::kError, "无法保存访问令牌到 " + platform::PathForPeople(path));
