@@ -30,6 +30,9 @@ constexpr const char* kUsage =
     "      检查数据目录里手工修改或崩溃留下的问题；--fix 把 UTF-8 编码的文件转存为 GBK\n"
     "  yunxiu-admin restore 备份 数据目录\n"
     "      用一份备份（小时文件夹，如 2024-10-7\\9：00）替换数据目录\n"
+    "  yunxiu-admin web 数据目录 [--listen 地址:端口] [--open] [--new-token]\n"
+    "      [--cert 证书 --key 私钥] [--insecure-remote]\n"
+    "      在浏览器里打开的控制台（默认 127.0.0.1:8686），按 Ctrl+C 停止\n"
     "数据目录是插件旁边的 插件数据\\云岫问道录。\n";
 
 // The arguments after the command: the words, and whether each allowed flag was given. nullopt
@@ -59,8 +62,8 @@ int WrongUse(AdminOutput& output, const std::string& why) {
   return kWrongUse;
 }
 
-// Nothing to do for a folder that is not the game's: a typo must not read as "no players" or
-// "no problems".
+}  // namespace
+
 bool CheckedDataFolder(const std::string& folder, AdminOutput& output) {
   if (!platform::DirectoryExists(folder)) {
     output.error += "找不到文件夹：" + folder + "\n";
@@ -74,6 +77,8 @@ bool CheckedDataFolder(const std::string& folder, AdminOutput& output) {
   }
   return true;
 }
+
+namespace {
 
 // A message for standard output (done) or standard error (refused), ending in a line break.
 void Say(AdminOutput& output, bool done, const std::string& message) {

@@ -12,6 +12,9 @@ using platform::Utf8ToGbk;
 
 FolderReader::FolderReader(std::string folder) : folder_(NormalPath(std::move(folder))) {}
 
+FolderReader::FolderReader(std::string folder, ByteSource source)
+    : folder_(NormalPath(std::move(folder))), source_(std::move(source)) {}
+
 std::string FolderReader::PathOf(std::string_view relative) const {
   return folder_ + "/" + std::string(relative);
 }
@@ -19,7 +22,10 @@ std::string FolderReader::PathOf(std::string_view relative) const {
 const std::optional<std::string>& FolderReader::Bytes(std::string_view relative) {
   auto found = bytes_.find(relative);
   if (found == bytes_.end()) {
-    found = bytes_.emplace(std::string(relative), platform::ReadWholeFile(PathOf(relative))).first;
+    std::string name(relative);
+    std::optional<std::string> bytes =
+        source_ ? source_(name) : platform::ReadWholeFile(PathOf(relative));
+    found = bytes_.emplace(std::move(name), std::move(bytes)).first;
   }
   return found->second;
 }

@@ -21,6 +21,10 @@ namespace yx::admin {
 class FolderReader {
  public:
   explicit FolderReader(std::string folder);  // absolute or relative, "/" or "\"
+  // Reads the bytes of each file (a relative name) from `source` instead of the disk: the files
+  // as a snapshot of the folder holds them.
+  using ByteSource = std::function<std::optional<std::string>(const std::string& relative)>;
+  FolderReader(std::string folder, ByteSource source);
 
   const std::string& folder() const { return folder_; }  // without a trailing "/"
   std::string PathOf(std::string_view relative) const;
@@ -46,6 +50,7 @@ class FolderReader {
   const IniFile& Parsed(std::string_view relative);
 
   std::string folder_;
+  ByteSource source_;
   std::map<std::string, std::optional<std::string>, std::less<>> bytes_;
   std::map<std::string, IniFile, std::less<>> parsed_;
 };

@@ -24,22 +24,26 @@ bool ReadBackupSwitch(const std::string& folder) {
       reader.Value(files::kBackupSwitch, files::kBackupSwitchSection, files::kBackupSwitchKey));
 }
 
+std::vector<std::string> BoundWarnings(const std::vector<BoundShown>& bounds, size_t index) {
+  std::vector<std::string> warnings;
+  const BoundShown& set = bounds.at(index);
+  if (!IsWholeNumber(set.value)) warnings.push_back(set.label + "“" + set.value + "”不是整数");
+  // The entries come in pairs: a lower bound, then its upper bound.
+  const BoundShown& low = bounds[index & ~size_t{1}];
+  const BoundShown& high = bounds[index | 1];
+  if (IsWholeNumber(low.value) && IsWholeNumber(high.value) &&
+      ParseInt64(low.value) > ParseInt64(high.value)) {
+    warnings.push_back(low.label + " " + low.value + " 大于" + high.label + " " + high.value);
+  }
+  return warnings;
+}
+
 BoundWrite WriteBound(const std::string& folder, size_t index, const std::string& value) {
   BoundWrite write;
   const SettingsEntry& entry = kSettingsEntries.at(index);
   write.edit = SetEntryByHand(folder, entry.file, entry.section, entry.key, value);
   if (!write.edit.ok) return write;
-  if (!IsWholeNumber(value)) {
-    write.warnings.push_back(std::string(entry.label) + "“" + value + "”不是整数");
-  }
-  // The entries come in pairs: a lower bound, then its upper bound.
-  const std::vector<BoundShown> bounds = ReadBounds(folder);
-  const BoundShown& low = bounds[index & ~size_t{1}];
-  const BoundShown& high = bounds[index | 1];
-  if (IsWholeNumber(low.value) && IsWholeNumber(high.value) &&
-      ParseInt64(low.value) > ParseInt64(high.value)) {
-    write.warnings.push_back(low.label + " " + low.value + " 大于" + high.label + " " + high.value);
-  }
+  write.warnings = BoundWarnings(ReadBounds(folder), index);
   return write;
 }
 

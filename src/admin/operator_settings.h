@@ -27,6 +27,9 @@ struct BoundWrite {
   HandEdit edit;
   std::vector<std::string> warnings;
 };
+// What looks wrong after bound `index` was set, given all four as they now stand: the bound is
+// no whole number, or the pair's lower bound exceeds its upper one.
+std::vector<std::string> BoundWarnings(const std::vector<BoundShown>& bounds, size_t index);
 BoundWrite WriteBound(const std::string& folder, size_t index, const std::string& value);
 HandEdit WriteBackupSwitch(const std::string& folder, bool on);
 

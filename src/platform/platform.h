@@ -174,6 +174,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // as UTF-16, so it shows Chinese whatever its code page; a redirected stream gets UTF-8.
 enum class OutputStream { kOut, kError };
 void WriteText(OutputStream stream, std::string_view utf8);
+// Whether the stream is a terminal (a console window on Windows) rather than a file or a pipe:
+// a secret shown to the operator must not land in a log.
+bool IsTerminal(OutputStream stream);
 // A path as the system's own programs print it, for messages to people: every "/" becomes "\"
 // on Windows; unchanged elsewhere.
 std::string PathForPeople(std::string_view path);
@@ -216,6 +219,21 @@ std::string SystemErrorText(int code);
 // Text in the system's ANSI code page as UTF-8, for files saved by Notepad in it; nullopt when
 // the bytes are not valid in it, and always where the system has no such code page (POSIX).
 std::optional<std::string> AnsiToUtf8(std::string_view ansi);
+// `count` bytes from the system's cryptographic random source (getrandom, BCryptGenRandom), for
+// secrets such as the console's access token and session ids; nullopt when it cannot say.
+std::optional<std::string> SecureRandomBytes(size_t count);
+
+// The user's own configuration folder, ending without "/": $XDG_CONFIG_HOME or ~/.config on
+// POSIX systems, %APPDATA% on Windows. Empty when the environment names none.
+std::string UserConfigFolder();
+
+// A folder as the store names it: absolute, UTF-8, "/" separators, ending in "/"; a relative
+// name is taken under the current folder.
+std::string AbsoluteFolder(const std::string& folder);
+
+// Asks the desktop to open `url` in the user's browser (xdg-open, the shell); best effort,
+// false when it could not even be asked.
+bool OpenInBrowser(const std::string& url);
 
 // Names the calling thread for debuggers; best effort.
 void NameThisThread(const char* name);

@@ -1,27 +1,15 @@
 #include "service/served_folder.h"
 
-#include <filesystem>
-
 #include "backup/backup_worker.h"
+#include "platform/platform.h"
 #include "store/store.h"
 #include "world/settings_files.h"
 
 namespace yx::service {
 
-std::string AbsoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::path path(std::u8string(folder.begin(), folder.end()));
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  const std::u8string text = absolute.lexically_normal().generic_u8string();
-  std::string out(text.begin(), text.end());
-  if (!out.empty() && out.back() != '/') out += '/';
-  return out;
-}
-
 ServedFolder::ServedFolder(const std::string& folder, ServiceLog& log)
     : log_(log),
-      path_(AbsoluteFolder(folder)),
+      path_(platform::AbsoluteFolder(folder)),
       session_([&log](const std::string& line) { log.Line(line); }) {}
 
 ServedFolder::~ServedFolder() { End(); }

@@ -16,10 +16,6 @@
 
 namespace yx::service {
 
-// The data folder as the store names it: absolute, UTF-8, "/" (with a trailing one), relative
-// names taken under the current folder.
-std::string AbsoluteFolder(const std::string& folder);
-
 class ServedFolder {
  public:
   ServedFolder(const std::string& folder, ServiceLog& log);

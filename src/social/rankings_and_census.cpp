@@ -17,44 +17,41 @@ namespace {
 
 constexpr size_t kRankedPlayers = 10;
 
-struct Ranked {
-  int64_t value;
-  int32_t id;
-};
-
 // Rank order: value descending, equal values in ascending PlayerId.
-bool RanksBefore(const Ranked& a, const Ranked& b) {
+bool RanksBefore(const RankedPlayer& a, const RankedPlayer& b) {
   return a.value != b.value ? a.value > b.value : a.id < b.id;
 }
 
-// The top ten of the players 1 .. 当前ID数 by one property-layout value, a player without an
-// entry counting as 0. Only the entries are visited; of the players without one, only the ten
-// lowest PlayerIds can rank (they tie at 0, and ties go by PlayerId), so the walk over the
-// missing numbers stops there, however high the counter.
-std::vector<Ranked> TopPlayers(Store& store, std::string_view file, std::string_view section) {
-  std::vector<Ranked> top;
-  top.reserve(kRankedPlayers + 1);
-  const auto consider = [&top](Ranked candidate) {
-    if (top.size() == kRankedPlayers && !RanksBefore(candidate, top.back())) return;
+}  // namespace
+
+// Of the players without an entry, only the `places` lowest PlayerIds can rank (they tie at 0,
+// and ties go by PlayerId), so the walk over the missing numbers stops there, however high the
+// counter.
+std::vector<RankedPlayer> TopRanked(int32_t count, const EntryWalk& walk, size_t places) {
+  std::vector<RankedPlayer> top;
+  if (places == 0) return top;
+  top.reserve(places + 1);
+  const auto consider = [&top, places](RankedPlayer candidate) {
+    if (top.size() == places && !RanksBefore(candidate, top.back())) return;
     top.insert(std::upper_bound(top.begin(), top.end(), candidate, RanksBefore), candidate);
-    if (top.size() > kRankedPlayers) top.pop_back();
+    if (top.size() > places) top.pop_back();
   };
-  const int32_t count = RegisteredPlayerCount(store);
   std::vector<int32_t> withEntry;
-  store.ForEachEntry(file, section, [&](std::string_view key, std::string_view value) {
+  walk([&](std::string_view key, std::string_view value) {
     const std::optional<int32_t> id = PlayerNumber(key, count);
     if (!id) return;
     withEntry.push_back(*id);
     consider({ParseInt64(value), *id});
   });
-  // The ten lowest numbers without an entry lie below entries + 11, whatever the counter.
-  const int64_t bound = std::min<int64_t>(count, static_cast<int64_t>(withEntry.size()) + 11);
+  // The lowest numbers without an entry lie below entries + places + 1, whatever the counter.
+  const int64_t bound = std::min<int64_t>(
+      count, static_cast<int64_t>(withEntry.size()) + static_cast<int64_t>(places) + 1);
   std::vector<bool> present(static_cast<size_t>(std::max<int64_t>(bound, 0)) + 1);
   for (const int32_t id : withEntry) {
     if (id <= bound) present[static_cast<size_t>(id)] = true;
   }
   size_t missing = 0;
-  for (int64_t id = 1; id <= bound && missing < kRankedPlayers; ++id) {
+  for (int64_t id = 1; id <= bound && missing < places; ++id) {
     if (present[static_cast<size_t>(id)]) continue;
     consider({0, static_cast<int32_t>(id)});
     ++missing;
@@ -62,10 +59,14 @@ std::vector<Ranked> TopPlayers(Store& store, std::string_view file, std::string_
   return top;
 }
 
+namespace {
+
 std::string Ranking(Store& store, std::string_view file, std::string_view section,
                     std::string_view header, std::string_view label) {
   std::string reply(header);
-  const std::vector<Ranked> top = TopPlayers(store, file, section);
+  const std::vector<RankedPlayer> top = TopRanked(
+      RegisteredPlayerCount(store),
+      [&](const EntryVisitor& visit) { store.ForEachEntry(file, section, visit); }, kRankedPlayers);
   for (size_t rank = 0; rank < top.size(); ++rank) {
     reply += "\r\n┃No." + std::to_string(rank + 1) + "\r\n┃修仙ID：" + std::to_string(top[rank].id);
     reply += label;

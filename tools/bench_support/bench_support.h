@@ -1,10 +1,11 @@
-// What the benchmarks share: folder paths as UTF-8 text, their players' open ids, a host that only
-// keeps the last reply, folder files written directly, and the clock they read.
+// What the benchmarks share: percentiles, folder paths as UTF-8 text, their players' open ids, a
+// host that only keeps the last reply, folder files written directly, and the clock they read.
 //
 // A folder, not a tool: it has no CMakeLists.txt of its own; a benchmark adds the tools folder
 // to its include path and includes "bench_support/bench_support.h".
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 inline double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The sample at `share` (0.5 the median, 0.99 the 99th percentile) of at least one sample.
+inline double Percentile(std::vector<double> samples, double share) {
+  std::sort(samples.begin(), samples.end());
+  const size_t at = static_cast<size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
+  return samples[std::min(at, samples.size() - 1)];
 }
 
 // A path as the store takes it: UTF-8 with "/".

@@ -25,6 +25,10 @@ void WriteText(OutputStream stream, std::string_view utf8) {
   }
 }
 
+bool IsTerminal(OutputStream stream) {
+  return ::isatty(stream == OutputStream::kOut ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
 std::string PathForPeople(std::string_view path) { return std::string(path); }
 
 }  // namespace yx::platform

@@ -24,6 +24,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
+bool IsTerminal(OutputStream stream) {
+  HANDLE out = ::GetStdHandle(stream == OutputStream::kOut ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return out != INVALID_HANDLE_VALUE && out != nullptr && ::GetConsoleMode(out, &mode);
+}
+
 void WriteText(OutputStream stream, std::string_view utf8) {
   HANDLE out = ::GetStdHandle(stream == OutputStream::kOut ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (out == INVALID_HANDLE_VALUE || out == nullptr) return;
