@@ -14,7 +14,7 @@ namespace yx::web {
 namespace {
 
 constexpr std::string_view kAtOnce = "立即生效：每次修炼、开采都重新读取";
-constexpr std::string_view kAtStart = "插件下次启用（Enable）或服务下次启动时生效";
+constexpr std::string_view kAtStart = "正在运行的服务几秒内生效；插件下次启用（Enable）时生效";
 constexpr std::string_view kNextPass = "下一次备份时生效";
 constexpr std::string_view kNextWelcome = "下一次有人加机器人为好友时生效";
 constexpr std::string_view kBackupName = "backup";
@@ -30,7 +30,7 @@ std::vector<SettingField> MakeFields() {
   fields.push_back(
       {kBackupName, kBackupToggleText, files::kBackupSwitch, files::kBackupSwitchSection,
        files::kBackupSwitchKey,
-       "打开：插件下次启用或服务下次启动时开始；关上：正在等待的备份在这一小时后停止"});
+       "打开：正在运行的服务几秒内开始，插件下次启用时开始；关上：正在等待的备份在这一小时后停止"});
   fields.push_back({"keep-days", "备份保留天数", files::kDeployment, files::kDeploymentSection,
                     files::kKeepDaysKey, kNextPass});
   fields.push_back({"backup-root", "备份目录", files::kDeployment, files::kDeploymentSection,
