@@ -20,8 +20,8 @@
 
 #include "onebot/incoming_frame.h"
 #include "onebot/outgoing_message.h"
-#include "onebot/service_log.h"
 #include "onebot/websocket.h"
+#include "service/service_log.h"
 
 namespace yx::onebot {
 
@@ -40,7 +40,7 @@ class ConnectionOwner {
   virtual void OnClosed(Connection& connection) = 0;
   // How long the next send of `botId` must wait (the pacing setting); reserves its slot.
   virtual std::chrono::milliseconds ReserveSend(const std::string& botId) = 0;
-  virtual ServiceLog& log() = 0;
+  virtual service::ServiceLog& log() = 0;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {

@@ -7,15 +7,16 @@
 #include <functional>
 
 #include "onebot/outgoing_message.h"
-#include "onebot/service_log.h"
 #include "routing/host_sender.h"
+#include "service/service_log.h"
 
 namespace yx::onebot {
 
 class OneBotSender final : public HostSender {
  public:
   using Deliver = std::function<void(OutgoingMessage)>;
-  OneBotSender(Deliver deliver, ServiceLog& log) : deliver_(std::move(deliver)), log_(log) {}
+  OneBotSender(Deliver deliver, service::ServiceLog& log)
+      : deliver_(std::move(deliver)), log_(log) {}
 
   void SendGroupText(const std::string& group, const std::string& text,
                      const std::string& messageId) override;
@@ -29,7 +30,7 @@ class OneBotSender final : public HostSender {
 
  private:
   Deliver deliver_;
-  ServiceLog& log_;
+  service::ServiceLog& log_;
 };
 
 }  // namespace yx::onebot

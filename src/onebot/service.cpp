@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
-#include <filesystem>
 
 #include "onebot/connector.h"
 #include "onebot/listener.h"
@@ -12,50 +11,21 @@
 #include "store/store.h"
 
 namespace yx::onebot {
-namespace {
 
-// The data folder as the store names it: absolute, UTF-8, "/", relative names taken under the
-// current folder.
-std::string AbsoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::path path(std::u8string(folder.begin(), folder.end()));
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  const std::u8string text = absolute.lexically_normal().generic_u8string();
-  std::string out(text.begin(), text.end());
-  if (!out.empty() && out.back() != '/') out += '/';
-  return out;
-}
-
-}  // namespace
-
-Service::Service(ServiceOptions options, ServiceLog& log)
+Service::Service(ServiceOptions options, service::ServiceLog& log)
     : options_(std::move(options)),
       log_(log),
-      dataFolder_(AbsoluteFolder(options_.dataFolder)),
-      session_([&log](const std::string& line) { log.Line(line); }),
+      folder_(options_.dataFolder, log),
       signals_(io_),
       closeDeadline_(io_) {}
 
 Service::~Service() {
   game_.Finish();
-  if (started_) session_.End(dataFolder_);
+  folder_.End();
 }
 
 bool Service::Start() {
-  const FolderStart start = session_.Begin(dataFolder_);
-  started_ = true;
-  if (!start.held) {
-    log_.Line("cannot hold the in-use lock " + InUseLockPath(dataFolder_) +
-              ", which keeps yunxiu-admin restore from replacing the folder while it is served; "
-              "check the folder's permissions");
-    return false;
-  }
-  if (!start.prepared) {
-    log_.Line("cannot create or write the data folder " + dataFolder_);
-    return false;
-  }
-  masterOpenId_ = start.masterOpenId;
+  if (!folder_.Begin()) return false;
   if (options_.listen) {
     listener_ = std::make_shared<Listener>(io_, *this);
     std::string error;
@@ -70,21 +40,15 @@ bool Service::Start() {
     modes += " listening on " + options_.listenHost + ":" + std::to_string(listeningPort_);
   }
   for (const ForwardTarget& target : options_.connect) modes += " connecting to " + target.url;
-  log_.Line(
-      "yunxiu-onebot started on the data folder " + dataFolder_ + ";" + modes +
-      (options_.token.empty() ? "; no access token" : "; access token required") +
-      (masterOpenId_.empty() ? "; no master (修仙设置/主人ID.ini)" : "; master " + masterOpenId_));
+  log_.Line("yunxiu-onebot started on the data folder " + folder_.path() + ";" + modes +
+            (options_.token.empty() ? "; no access token" : "; access token required") +
+            (folder_.masterOpenId().empty() ? "; no master (修仙设置/主人ID.ini)"
+                                            : "; master " + folder_.masterOpenId()));
   return true;
 }
 
 void Service::Run() {
-  signals_.add(SIGINT);
-  signals_.add(SIGTERM);
-  signals_.async_wait([this](beast::error_code error, int signal) {
-    if (error) return;
-    log_.Line(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
-    BeginStop();
-  });
+  signals_.Watch(log_, [this] { BeginStop(); });
   if (listener_) listener_->Start();
   for (const ForwardTarget& target : options_.connect) {
     connectors_.push_back(std::make_shared<Connector>(io_, target, *this));
@@ -93,8 +57,7 @@ void Service::Run() {
   io_.run();
 
   game_.Finish();
-  session_.End(dataFolder_);
-  started_ = false;
+  folder_.End();
   log_.Line("yunxiu-onebot stopped");
 }
 
@@ -108,7 +71,7 @@ void Service::RequestStop() {
 void Service::BeginStop() {
   if (stopping_) return;
   stopping_ = true;
-  signals_.cancel();
+  signals_.Cancel();
   if (listener_) listener_->Stop();
   for (const std::shared_ptr<Connector>& connector : connectors_) connector->Stop();
   // The events in hand are played first; their replies reach the network thread before this.
@@ -172,7 +135,7 @@ void Service::OnFrame(const std::shared_ptr<Connection>& connection, std::string
     // The frame's first bytes may be a player's words: shown only when verbose.
     log_.Line(connection->name() + ": skipped " + bad->reason + " (" +
               std::to_string(frame.size()) + " bytes)" +
-              (log_.verbose() ? ": " + ServiceLog::Excerpt(frame) : ""));
+              (log_.verbose() ? ": " + service::ServiceLog::Excerpt(frame) : ""));
     return;
   }
   if (auto* answer = std::get_if<ApiAnswer>(&incoming)) {
@@ -225,7 +188,7 @@ void Service::Play(const std::shared_ptr<Connection>& connection, const GameMess
     OneBotSender sender([this, weak, botId = message.selfId](
                             OutgoingMessage reply) { Deliver(weak, botId, std::move(reply)); },
                         log_);
-    const RouteContext context{IniStore::For(dataFolder_), masterOpenId_, sender};
+    const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
     if (message.conversation == Conversation::kGroup) {
       RouteGroupMessage(context, message.groupId, message.userId, message.messageId, message.text);
     } else {

@@ -2,14 +2,13 @@
 // (reverse WebSocket) and connects to those that serve (forward, reconnecting), reads their
 // events, plays each message through the same routers, handlers and store as the plug-in, and
 // answers with API calls on the connection the event came from. The data folder lives as the
-// plug-in's does from Enable to Disable (lifecycle/folder_session.h).
+// plug-in's does from Enable to Disable (service/served_folder.h).
 //
 // Threads: one network thread runs every connection; one game thread plays the events in the
-// order they arrived (onebot/game_queue.h); the backup worker has its own.
+// order they arrived (service/game_queue.h); the backup worker has its own.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
@@ -18,12 +17,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lifecycle/folder_session.h"
 #include "onebot/connection.h"
-#include "onebot/game_queue.h"
-#include "onebot/recent_events.h"
-#include "onebot/service_log.h"
 #include "onebot/service_options.h"
+#include "service/game_queue.h"
+#include "service/recent_events.h"
+#include "service/served_folder.h"
+#include "service/service_log.h"
+#include "service/stop_signals.h"
 
 namespace yx::onebot {
 
@@ -44,7 +44,7 @@ inline constexpr std::chrono::seconds kCloseGrace{5};
 
 class Service final : public ConnectionOwner {
  public:
-  Service(ServiceOptions options, ServiceLog& log);
+  Service(ServiceOptions options, service::ServiceLog& log);
   ~Service() override;
 
   // Opens the data folder (creating it as the plug-in's Enable does) and the listening socket;
@@ -63,7 +63,7 @@ class Service final : public ConnectionOwner {
   void OnFrame(const std::shared_ptr<Connection>& connection, std::string frame) override;
   void OnClosed(Connection& connection) override;
   std::chrono::milliseconds ReserveSend(const std::string& botId) override;
-  ServiceLog& log() override { return log_; }
+  service::ServiceLog& log() override { return log_; }
 
   // A connection whose handshake succeeded (from the listener or a connector).
   void Adopt(std::unique_ptr<WebSocket> ws, std::string name, std::string botId,
@@ -82,26 +82,23 @@ class Service final : public ConnectionOwner {
   void StopWhenAllClosed();
 
   ServiceOptions options_;
-  ServiceLog& log_;
-  std::string dataFolder_;  // absolute, "/"
-  FolderSession session_;
-  std::string masterOpenId_;
-  bool started_ = false;
+  service::ServiceLog& log_;
+  service::ServedFolder folder_;
 
   asio::io_context io_;
-  asio::signal_set signals_;
+  service::StopSignals signals_;
   asio::steady_timer closeDeadline_;
   std::shared_ptr<Listener> listener_;
   uint16_t listeningPort_ = 0;
   std::vector<std::shared_ptr<Connector>> connectors_;
   std::vector<std::weak_ptr<Connection>> connections_;
-  RecentEvents recent_{kRepeatWindow, kRepeatMemory};
+  service::RecentEvents recent_{kRepeatWindow, kRepeatMemory};
   std::unordered_map<std::string, std::chrono::steady_clock::time_point> nextSend_;
   size_t refusedWhileStopping_ = 0;
   bool stopping_ = false;
   bool allClosing_ = false;
 
-  GameQueue game_;
+  service::GameQueue game_;
 };
 
 }  // namespace yx::onebot

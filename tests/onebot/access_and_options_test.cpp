@@ -40,13 +40,15 @@ std::optional<std::string> ConfigFile(const std::string& path) {
 }
 
 ServiceOptions Parsed(std::vector<std::string> args, std::optional<std::string> variable = {}) {
-  auto parsed = ParseServiceOptions({std::move(args), std::move(variable), &ConfigFile});
+  std::map<std::string, std::string> variables;
+  if (variable) variables[std::string(kTokenVariable)] = *variable;
+  auto parsed = ParseServiceOptions({std::move(args), std::move(variables), &ConfigFile});
   if (auto* error = std::get_if<OptionsError>(&parsed)) ADD_FAILURE() << error->message;
   return std::get<ServiceOptions>(parsed);
 }
 
 std::string Error(std::vector<std::string> args) {
-  auto parsed = ParseServiceOptions({std::move(args), std::nullopt, &ConfigFile});
+  auto parsed = ParseServiceOptions({std::move(args), {}, &ConfigFile});
   auto* error = std::get_if<OptionsError>(&parsed);
   return error ? error->message : "";
 }
@@ -96,8 +98,8 @@ TEST(ParseServiceOptions, RefusesWhatItCannotServe) {
                                              {"extra"}}) {
     EXPECT_NE(Error(bad), "") << bad[0];
   }
-  EXPECT_TRUE(std::holds_alternative<HelpRequested>(
-      ParseServiceOptions({{"--help"}, std::nullopt, &ConfigFile})));
+  EXPECT_TRUE(
+      std::holds_alternative<HelpRequested>(ParseServiceOptions({{"--help"}, {}, &ConfigFile})));
 }
 
 TEST(IsLoopbackHost, OnlyThisMachine) {

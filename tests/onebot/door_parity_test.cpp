@@ -58,7 +58,7 @@ std::string AsOneBot(bool group, const std::string& text) {
   return OneBotText(group ? Conversation::kGroup : Conversation::kPrivate, text);
 }
 
-class QuietLog final : public ServiceLog {
+class QuietLog final : public service::ServiceLog {
  public:
   QuietLog() : ServiceLog(false) {}
 

@@ -184,7 +184,7 @@ void PrintRow(const char* door, int connections, const Load& load, const Figures
 }
 
 // The service's log lines go nowhere: the benchmark prints figures only.
-class QuietLog final : public yx::onebot::ServiceLog {
+class QuietLog final : public yx::service::ServiceLog {
  public:
   QuietLog() : ServiceLog(false) {}
 

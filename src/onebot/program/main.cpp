@@ -1,46 +1,45 @@
-// yunxiu-onebot: the game as a OneBot v11 service (onebot/service.h). Exit status 0 after a
-// requested stop, 1 when the service could not start, 2 for wrong options.
-#include <cstdlib>
+// yunxiu-onebot: the game as a OneBot v11 service (onebot/service.h), run as every service is
+// (service/door_main.h).
+#include <memory>
 #include <variant>
 
 #include "onebot/service.h"
 #include "onebot/service_options.h"
-#include "platform/platform.h"
+#include "service/door_main.h"
 
 namespace {
 
-std::optional<std::string> ReadConfigFile(const std::string& path) {
-  return yx::platform::ReadWholeFile(path);
+using namespace yx;
+
+class OneBotDoor final : public service::Door {
+ public:
+  explicit OneBotDoor(const onebot::ServiceOptions& options)
+      : log_(options.verbose), service_(options, log_) {}
+
+  bool Start() override { return service_.Start(); }
+  void Run() override { service_.Run(); }
+  void RequestStop() override { service_.RequestStop(); }
+
+ private:
+  service::ServiceLog log_;
+  onebot::Service service_;
+};
+
+service::DoorMade MakeDoor(const service::OptionsRequest& request) {
+  auto parsed = onebot::ParseServiceOptions(request);
+  if (auto* options = std::get_if<onebot::ServiceOptions>(&parsed)) {
+    return std::make_unique<OneBotDoor>(*options);
+  }
+  if (auto* error = std::get_if<service::OptionsError>(&parsed)) return std::move(*error);
+  return service::HelpRequested{};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace yx::onebot;
-  OptionsRequest request;
-  request.arguments = yx::platform::ProgramArguments(argc, argv);
-  if (const char* token = std::getenv(std::string(kTokenVariable).c_str())) {
-    request.tokenVariable = token;
-  }
-  request.readFile = &ReadConfigFile;
-  auto parsed = ParseServiceOptions(request);
-  if (std::holds_alternative<HelpRequested>(parsed)) {
-    yx::platform::WriteText(yx::platform::OutputStream::kOut, kUsageText);
-    return 0;
-  }
-  if (const auto* error = std::get_if<OptionsError>(&parsed)) {
-    yx::platform::WriteText(yx::platform::OutputStream::kError,
-                            "yunxiu-onebot: " + error->message + "\n");
-    return 2;
-  }
-  const ServiceOptions& options = std::get<ServiceOptions>(parsed);
-  ServiceLog log(options.verbose);
-  Service service(options, log);
-  if (!service.Start()) return 1;
-  yx::platform::OnConsoleStop([&service] { service.RequestStop(); });
-  service.Run();
-  // The data folder is closed: a closed console window may end the process now.
-  yx::platform::OnConsoleStop({});
-  yx::platform::ConsoleStopFinished();
-  return 0;
+  return service::RunDoor({"yunxiu-onebot",
+                           {std::string(onebot::kTokenVariable)},
+                           [] { return onebot::UsageText(); },
+                           &MakeDoor},
+                          argc, argv);
 }

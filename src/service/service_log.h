@@ -1,4 +1,4 @@
-// The service's log: one line per start, connection, disconnection and failure on standard
+// A service's log: one line per start, connection, disconnection and failure on standard
 // error, each with the local time. Message texts only when verbose. Thread-safe.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace yx::onebot {
+namespace yx::service {
 
 class ServiceLog {
  public:
@@ -28,4 +28,4 @@ class ServiceLog {
   std::mutex mutex_;
 };
 
-}  // namespace yx::onebot
+}  // namespace yx::service

@@ -1,4 +1,4 @@
-// The one thread that plays the game for the service: events are played one at a time, in the
+// The one thread that plays the game for a service: events are played one at a time, in the
 // order they arrived, so the replies of every conversation are made (and queued on their
 // connections) in order. The store would let only one command run at a time anyway.
 #pragma once
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace yx::onebot {
+namespace yx::service {
 
 class GameQueue {
  public:
@@ -31,4 +31,4 @@ class GameQueue {
   std::thread thread_;
 };
 
-}  // namespace yx::onebot
+}  // namespace yx::service

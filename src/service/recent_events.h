@@ -1,6 +1,6 @@
-// The events seen in the last minutes, so that one event delivered twice (an operator who
-// configured several connections to one bot gets every event on each) is played once: a
-// second 藏宝阁十连 would spend twice. Keys name the bot and the event ("<self_id>:m<message_id>").
+// The events seen in the last minutes, so that one event delivered twice (several connections
+// to one bot, or a platform that sends again when unsure) is played once: a second 藏宝阁十连
+// would spend twice. Each door makes its keys from what names an event on its protocol.
 // Bounded: past `capacity` keys the oldest are forgotten early. Not thread-safe.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace yx::onebot {
+namespace yx::service {
 
 class RecentEvents {
  public:
@@ -33,4 +33,4 @@ class RecentEvents {
   std::unordered_set<std::string> keys_;
 };
 
-}  // namespace yx::onebot
+}  // namespace yx::service

@@ -1,6 +1,6 @@
-#include "onebot/recent_events.h"
+#include "service/recent_events.h"
 
-namespace yx::onebot {
+namespace yx::service {
 
 void RecentEvents::Forget(Clock::time_point now) {
   while (!order_.empty() && (order_.front().first + window_ <= now || order_.size() > capacity_)) {
@@ -17,4 +17,4 @@ bool RecentEvents::FirstSighting(const std::string& key, Clock::time_point now) 
   return true;
 }
 
-}  // namespace yx::onebot
+}  // namespace yx::service

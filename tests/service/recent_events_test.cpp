@@ -1,8 +1,8 @@
-#include "onebot/recent_events.h"
+#include "service/recent_events.h"
 
 #include <gtest/gtest.h>
 
-namespace yx::onebot {
+namespace yx::service {
 namespace {
 
 using std::chrono::seconds;
@@ -26,4 +26,4 @@ TEST(RecentEvents, StaysWithinItsCapacity) {
 }
 
 }  // namespace
-}  // namespace yx::onebot
+}  // namespace yx::service

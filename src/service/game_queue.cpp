@@ -1,8 +1,8 @@
-#include "onebot/game_queue.h"
+#include "service/game_queue.h"
 
 #include "platform/platform.h"
 
-namespace yx::onebot {
+namespace yx::service {
 
 GameQueue::GameQueue() : thread_([this] { Loop(); }) {}
 
@@ -41,4 +41,4 @@ void GameQueue::Loop() {
   }
 }
 
-}  // namespace yx::onebot
+}  // namespace yx::service

@@ -1,10 +1,10 @@
-#include "onebot/service_log.h"
+#include "service/service_log.h"
 
 #include <cstdio>
 
 #include "platform/platform.h"
 
-namespace yx::onebot {
+namespace yx::service {
 
 void ServiceLog::Line(std::string_view text) {
   const platform::LocalDateTime now = platform::LocalNow();
@@ -38,4 +38,4 @@ std::string ServiceLog::Excerpt(std::string_view bytes, size_t limit) {
   return out;
 }
 
-}  // namespace yx::onebot
+}  // namespace yx::service
