@@ -18,7 +18,7 @@ std::string PathPiece(const std::string& id) {
   std::string out;
   for (const char c : id) {
     const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.') {
+    if (std::isalnum(byte) || c == '-' || c == '_') {
       out += c;
     } else {
       out += '%';
