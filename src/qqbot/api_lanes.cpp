@@ -39,13 +39,11 @@ std::string FailureOf(const HttpAnswer& answer) {
 
 bool TokenRefused(const HttpAnswer& answer) {
   if (answer.status == 401) return true;
-  const int64_t code =
-      CodeOf(Json::parse(answer.body, /*cb=*/nullptr, /*allow_exceptions=*/false));
+  const int64_t code = CodeOf(Json::parse(answer.body, /*cb=*/nullptr, /*allow_exceptions=*/false));
   return code >= kFirstTokenCode && code <= kLastTokenCode;
 }
 
-ApiLanes::ApiLanes(Origin api, std::string caFile, TokenSource& tokens, LogLine log,
-                   size_t lanes)
+ApiLanes::ApiLanes(Origin api, std::string caFile, TokenSource& tokens, LogLine log, size_t lanes)
     : api_(std::move(api)), caFile_(std::move(caFile)), tokens_(tokens), log_(std::move(log)) {
   for (size_t i = 0; i < lanes; ++i) {
     lanes_.push_back(std::make_unique<Lane>());

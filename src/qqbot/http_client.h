@@ -25,7 +25,7 @@ struct Origin {
 std::optional<Origin> ParseOrigin(std::string_view url);
 
 struct HttpAnswer {
-  int status = 0;     // 0: no answer; error says why
+  int status = 0;  // 0: no answer; error says why
   std::string body;
   std::string error;
 };

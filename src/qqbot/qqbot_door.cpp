@@ -83,8 +83,8 @@ bool QqbotDoor::Start() {
   // Fetched now, so that a wrong AppID or secret shows at start-up rather than at the first
   // reply; the service still starts, as the token URL may come back.
   const bool tokenHad = tokens_->Current().has_value();
-  log_.Line(std::string(kProgram) + " started on the data folder " + folder_.path() +
-            "; app " + options_.appId + "; " + (options_.certFile.empty() ? "HTTP" : "HTTPS") +
+  log_.Line(std::string(kProgram) + " started on the data folder " + folder_.path() + "; app " +
+            options_.appId + "; " + (options_.certFile.empty() ? "HTTP" : "HTTPS") +
             " callbacks on " + options_.listenHost + ":" + std::to_string(server_.port()) +
             options_.path + "; API " + options_.apiBase +
             (tokenHad ? "" : "; no access token yet") +
@@ -169,7 +169,8 @@ WebhookAnswer QqbotDoor::Handle(const WebhookRequest& request) {
   const auto now = std::chrono::steady_clock::now();
   if (const auto* message = std::get_if<ChatMessage>(&callback)) {
     // Both ids: the platform may deliver the same message again under a new event id.
-    const bool newEvent = message->eventId.empty() || recent_.FirstSighting("e" + message->eventId, now);
+    const bool newEvent =
+        message->eventId.empty() || recent_.FirstSighting("e" + message->eventId, now);
     const bool newMessage = recent_.FirstSighting("m" + message->messageId, now);
     if (newEvent && newMessage) Play(*message);
   } else if (const auto* event = std::get_if<PlatformEvent>(&callback)) {
@@ -217,8 +218,7 @@ void QqbotDoor::Play(const PlatformEvent& event) {
         },
         [this](const std::string& line) { log_.Line(line); });
     const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
-    RouteEvent(context, event.type, event.group, event.user, event.interactionId,
-               event.buttonData);
+    RouteEvent(context, event.type, event.group, event.user, event.interactionId, event.buttonData);
   });
 }
 

@@ -28,9 +28,9 @@ struct Given {
 };
 
 // The door's options over `options`; readFile reads --secret-file.
-std::vector<service::Option> OptionTable(QqbotOptions& options, Given& given,
-                                         std::optional<std::string> (*readFile)(
-                                             const std::string&)) {
+std::vector<service::Option> OptionTable(
+    QqbotOptions& options, Given& given,
+    std::optional<std::string> (*readFile)(const std::string&)) {
   return {
       {"listen", "HOST:PORT",
        "接收平台回调的地址 / where the platform's callbacks arrive\n"
@@ -78,14 +78,12 @@ std::vector<service::Option> OptionTable(QqbotOptions& options, Given& given,
        "获取 AccessToken 的地址 / where the access token comes from\n"
        "(default https://bots.qq.com/app/getAppAccessToken)",
        [&](std::string_view text) { return Url("token-url", text, options.tokenUrl); }},
-      {"ca-file", "FILE",
-       "额外信任的 CA 证书 / an extra certificate authority for the API (PEM)",
+      {"ca-file", "FILE", "额外信任的 CA 证书 / an extra certificate authority for the API (PEM)",
        [&](std::string_view text) -> std::string {
          options.caFile = std::string(text);
          return {};
        }},
-      {"cert", "FILE",
-       "HTTPS 证书链 / serve HTTPS with this certificate chain (PEM; with --key)",
+      {"cert", "FILE", "HTTPS 证书链 / serve HTTPS with this certificate chain (PEM; with --key)",
        [&](std::string_view text) -> std::string {
          options.certFile = std::string(text);
          return {};

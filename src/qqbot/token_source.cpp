@@ -35,8 +35,8 @@ std::optional<TokenAnswer> ReadTokenAnswer(const std::string& body) {
   return TokenAnswer{token->get<std::string>(), std::chrono::seconds(seconds)};
 }
 
-TokenSource::TokenSource(Origin tokenUrl, std::string target, std::string caFile,
-                         std::string appId, std::string secret, LogLine log)
+TokenSource::TokenSource(Origin tokenUrl, std::string target, std::string caFile, std::string appId,
+                         std::string secret, LogLine log)
     : origin_(std::move(tokenUrl)),
       target_(std::move(target)),
       caFile_(std::move(caFile)),
@@ -49,19 +49,18 @@ std::optional<std::string> TokenSource::Current() {
   const Clock::time_point now = Clock::now();
   if (!token_.empty() && now < renewAt_) return token_;
   if (!client_) client_ = HttpClient::Open(origin_, caFile_);
-  const std::string body =
-      Json{{"appId", appId_}, {"clientSecret", secret_}}.dump();
-  const HttpAnswer answer = client_->Exchange(
-      "POST", target_, {{"Content-Type", "application/json"}}, body);
+  const std::string body = Json{{"appId", appId_}, {"clientSecret", secret_}}.dump();
+  const HttpAnswer answer =
+      client_->Exchange("POST", target_, {{"Content-Type", "application/json"}}, body);
   const std::optional<TokenAnswer> read =
       answer.status == 200 ? ReadTokenAnswer(answer.body) : std::nullopt;
   if (!read) {
     // The answer may echo the request, so only its status is shown.
     log_("cannot get an access token from " + origin_.host + ": " +
-         (answer.status == 0 ? answer.error
-                             : "HTTP " + std::to_string(answer.status) +
-                                   (answer.status == 200 ? " without access_token and expires_in"
-                                                         : "")));
+         (answer.status == 0
+              ? answer.error
+              : "HTTP " + std::to_string(answer.status) +
+                    (answer.status == 200 ? " without access_token and expires_in" : "")));
     token_.clear();
     return std::nullopt;
   }

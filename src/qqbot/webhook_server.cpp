@@ -94,15 +94,15 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     response->keep_alive(keepAlive);
     response->prepare_payload();
     beast::get_lowest_layer(stream_).expires_after(kReadTimeout);
-    http::async_write(stream_, *response,
-                      [self = this->shared_from_this(), response, keepAlive](
-                          beast::error_code error, size_t) {
-                        if (!error && keepAlive && !self->shared_->stopping) {
-                          self->Read();
-                        } else {
-                          self->Close();
-                        }
-                      });
+    http::async_write(
+        stream_, *response,
+        [self = this->shared_from_this(), response, keepAlive](beast::error_code error, size_t) {
+          if (!error && keepAlive && !self->shared_->stopping) {
+            self->Read();
+          } else {
+            self->Close();
+          }
+        });
   }
 
   void Close() {
@@ -149,7 +149,8 @@ bool WebhookServer::UseTls(const std::string& certFile, const std::string& keyFi
 
 bool WebhookServer::Open(const std::string& host, uint16_t port, std::string& error) {
   beast::error_code code;
-  const asio::ip::address address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, code);
+  const asio::ip::address address =
+      asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, code);
   if (code) {
     error = "cannot listen on " + host + ": not an IP address";
     return false;

@@ -23,7 +23,7 @@ inline constexpr std::chrono::seconds kReadTimeout{30};
 
 struct WebhookRequest {
   std::string method;
-  std::string path;  // the target without its query
+  std::string path;       // the target without its query
   std::string timestamp;  // X-Signature-Timestamp
   std::string signature;  // X-Signature-Ed25519
   std::string body;

@@ -22,9 +22,9 @@ TEST(Callback, GroupMessageKeepsThePlatformsIds) {
 }
 
 TEST(Callback, DirectMessageAndEvents) {
-  const Callback direct = ReadCallback(
-      R"({"id":"e1","op":0,"t":"C2C_MESSAGE_CREATE","d":{"id":"m1","content":"菜单",)"
-      R"("author":{"user_openid":"U2"}}})");
+  const Callback direct =
+      ReadCallback(R"({"id":"e1","op":0,"t":"C2C_MESSAGE_CREATE","d":{"id":"m1","content":"菜单",)"
+                   R"("author":{"user_openid":"U2"}}})");
   const auto* message = std::get_if<ChatMessage>(&direct);
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->chat, Chat::kDirect);
@@ -40,8 +40,8 @@ TEST(Callback, DirectMessageAndEvents) {
     const char* button;
   };
   const Case cases[] = {
-      {R"({"id":"e2","op":0,"t":"FRIEND_ADD","d":{"openid":"U3","timestamp":1}})", "FRIEND_ADD",
-       "", "U3", "", ""},
+      {R"({"id":"e2","op":0,"t":"FRIEND_ADD","d":{"openid":"U3","timestamp":1}})", "FRIEND_ADD", "",
+       "U3", "", ""},
       {R"({"id":"e3","op":0,"t":"GROUP_ADD_ROBOT","d":{"group_openid":"G4","op_member_openid":"U4"}})",
        "GROUP_ADD_ROBOT", "G4", "U4", "", ""},
       {R"({"id":"e4","op":0,"t":"INTERACTION_CREATE","d":{"id":"i5","chat_type":2,)"
@@ -64,8 +64,8 @@ TEST(Callback, DirectMessageAndEvents) {
 }
 
 TEST(Callback, AddressCheck) {
-  const Callback read =
-      ReadCallback(R"({"d":{"plain_token":"Arq0D5A61EgUu4OxUvOp","event_ts":"1725442341"},"op":13})");
+  const Callback read = ReadCallback(
+      R"({"d":{"plain_token":"Arq0D5A61EgUu4OxUvOp","event_ts":"1725442341"},"op":13})");
   const auto* check = std::get_if<AddressCheck>(&read);
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->plainToken, "Arq0D5A61EgUu4OxUvOp");

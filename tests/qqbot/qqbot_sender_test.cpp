@@ -60,8 +60,8 @@ TEST(QqbotSender, TheWelcomeIsMarkdownWithItsKeyboard) {
       {"msg_type", 2},
       {"markdown",
        {{"custom_template_id", "tpl"},
-        {"params", {{{"key", "title"}, {"values", {"一\r\n "}}},
-                    {{"key", "data1"}, {"values", {"二"}}}}}}},
+        {"params",
+         {{{"key", "title"}, {"values", {"一\r\n "}}}, {{"key", "data1"}, {"values", {"二"}}}}}}},
       {"keyboard", {{"id", "kb"}}},
       {"event_id", "FRIEND_ADD:1"},
       {"msg_seq", 1}};

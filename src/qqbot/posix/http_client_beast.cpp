@@ -31,8 +31,8 @@ class BeastClient final : public HttpClient {
     tls_.set_verify_mode(ssl::verify_peer);
   }
 
-  HttpAnswer Exchange(const std::string& method, const std::string& target,
-                      const Headers& headers, const std::string& body) override {
+  HttpAnswer Exchange(const std::string& method, const std::string& target, const Headers& headers,
+                      const std::string& body) override {
     http::request<http::string_body> request{http::string_to_verb(method),
                                              origin_.basePath + target, 11};
     request.set(http::field::host, origin_.host);
@@ -108,9 +108,9 @@ class BeastClient final : public HttpClient {
       Run();
     }
     if (code) {
-      idleClosed_ = read == 0 && (code == http::error::end_of_stream ||
-                                  code == asio::error::connection_reset ||
-                                  code == asio::error::eof || code == asio::error::broken_pipe);
+      idleClosed_ = read == 0 &&
+                    (code == http::error::end_of_stream || code == asio::error::connection_reset ||
+                     code == asio::error::eof || code == asio::error::broken_pipe);
       answer.error = code.message();
       stream_.emplace<std::monostate>();
       return;

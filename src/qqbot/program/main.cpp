@@ -38,6 +38,6 @@ service::DoorMade MakeDoor(const service::OptionsRequest& request) {
 
 int main(int argc, char** argv) {
   return service::RunDoor(
-      {qqbot::kProgram, {std::string(qqbot::kSecretVariable)}, &qqbot::QqbotUsage, &MakeDoor},
-      argc, argv);
+      {qqbot::kProgram, {std::string(qqbot::kSecretVariable)}, &qqbot::QqbotUsage, &MakeDoor}, argc,
+      argv);
 }
