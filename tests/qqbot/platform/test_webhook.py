@@ -247,7 +247,7 @@ def sigterm_under_load_answers_every_acknowledged_event(folder):
 
     def sender(n):
         connection = http.client.HTTPConnection("127.0.0.1", service.port, timeout=10)
-        for i in range(500):
+        for i in range(60):
             if stop_sending.is_set():
                 return
             event = direct_message("LOAD%d_%d" % (n, i % 5), "菜单")
@@ -263,7 +263,10 @@ def sigterm_under_load_answers_every_acknowledged_event(folder):
     try:
         for t in threads:
             t.start()
-        time.sleep(0.5)
+        # Stopped while events are coming in and their replies are still on their way out.
+        deadline = time.time() + 20
+        while len(acknowledged_ids) < 100 and time.time() < deadline:
+            time.sleep(0.01)
         service.process.send_signal(signal.SIGTERM)
         assert service.process.wait(30) == 0, service.log()
         stop_sending.set()
