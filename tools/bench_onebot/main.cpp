@@ -27,7 +27,6 @@
 #include "host/plugin_state.h"
 #include "onebot/service.h"
 #include "platform/platform.h"
-#include "store/player_files.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -39,34 +38,11 @@ using tcp = asio::ip::tcp;
 using nlohmann::json;
 using yx::bench::Clock;
 using yx::bench::MillisecondsSince;
+using yx::bench::Percentile;
+using yx::bench::PopulateUnpractised;
 using yx::bench::Utf8;
-using yx::bench::WriteDataFile;
 
 constexpr int kFirstUser = 1'000'000;  // QQ-number-like ids, the same in both folders
-
-// Players kFirstUser + 0 .. count - 1, registered, none of whom has practised.
-void Populate(const std::string& folder, int count) {
-  namespace files = yx::files;
-  yx::platform::CreateDirectories(folder + "/修仙设置");
-  std::string ids = "[修仙ID]\r\n";
-  std::string points = "[修为]\r\n";
-  std::string stones = "[灵石]\r\n";
-  for (int i = 0; i < count; ++i) {
-    ids += std::to_string(kFirstUser + i) + "=" + std::to_string(i + 1) + "\r\n";
-    points += std::to_string(i + 1) + "=0\r\n";
-    stones += std::to_string(i + 1) + "=0\r\n";
-  }
-  ids += "[当前ID数]\r\n当前ID数=" + std::to_string(count) + "\r\n";
-  WriteDataFile(folder, files::kIds, ids);
-  WriteDataFile(folder, files::kCultivation, points);
-  WriteDataFile(folder, files::kStones, stones);
-}
-
-double Percentile(std::vector<double> samples, double share) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, static_cast<size_t>(share * samples.size()))];
-}
 
 struct Figures {
   std::vector<double> latencies;
@@ -201,8 +177,9 @@ int main(int argc, char** argv) {
   const int players = perConnection * (1 + 1 + 4 + 16) + 1;
   const std::string serviceFolder = Utf8(root / "service" / "插件数据" / "云岫问道录");
   const std::string pluginRun = Utf8(root / "plugin");
-  Populate(serviceFolder, players);
-  Populate(pluginRun + "/插件数据/云岫问道录", players);
+  const auto qqNumber = [](int i) { return std::to_string(kFirstUser + i); };
+  PopulateUnpractised(serviceFolder, players, qqNumber);
+  PopulateUnpractised(pluginRun + "/插件数据/云岫问道录", players, qqNumber);
 
   // The plug-in, through its exports.
   yx::test::FakeHost host;
