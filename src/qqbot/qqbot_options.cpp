@@ -66,7 +66,9 @@ std::vector<service::Option> OptionTable(
          given.secret = true;
          return {};
        }},
-      {"secret", "TEXT", "机器人密钥，仅限配置文件 / the bot's secret, in the config file only",
+      {"secret", "TEXT",
+       "机器人密钥，只写在配置文件里 / the bot's secret: only as \"secret = …\" in\n"
+       "the config file (refused on the command line, where others can read it)",
        [&](std::string_view text) -> std::string {
          options.secret = std::string(text);
          given.secret = true;

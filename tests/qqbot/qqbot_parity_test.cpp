@@ -230,7 +230,9 @@ TEST(QqbotParity, TheWebhookAnswersAndWritesAsTheExportsDo) {
     int seq = 0;
     for (const test::ReceivedCall& call : received) {
       got.insert(Received(call));
-      if (call.method == "POST") EXPECT_EQ(call.body["msg_seq"], ++seq) << call.body.dump();
+      if (call.method == "POST") {
+        EXPECT_EQ(call.body["msg_seq"], ++seq) << call.body.dump();
+      }
     }
     EXPECT_EQ(got, want);
     clock->AdvanceSeconds(100);

@@ -184,7 +184,7 @@ class Platform:
 class Service:
     """yunxiu-qqbot as a child process against a Platform, its log kept in a file."""
 
-    def __init__(self, platform, folder, args=(), secret=SECRET):
+    def __init__(self, platform, folder, args=(), secret=SECRET, tls_ca=None):
         self.folder = folder
         self.log_path = os.path.join(folder, "service.log")
         self.log_file = open(self.log_path, "wb")
@@ -201,6 +201,7 @@ class Service:
                                         env=environment)
         self.port = int(self.wait_for_log(r"callbacks on 127\.0\.0\.1:(\d+)/").group(1))
         self.connection = None
+        self.tls_ca = tls_ca
 
     def log(self):
         with open(self.log_path, "rb") as f:
@@ -231,7 +232,11 @@ class Service:
                    "X-Signature-Ed25519": signature}
         own = connection is None
         if own:
-            if self.connection is None:
+            if self.connection is None and self.tls_ca:
+                self.connection = http.client.HTTPSConnection(
+                    "127.0.0.1", self.port, timeout=TIMEOUT,
+                    context=ssl.create_default_context(cafile=self.tls_ca))
+            elif self.connection is None:
                 self.connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=TIMEOUT)
             connection = self.connection
         try:

@@ -8,7 +8,7 @@ import threading
 import time
 
 from fake_platform import (SECRET, Platform, Service, button_press, direct_message, friend_add,
-                           group_message, ini_value, run, write_ini)
+                           group_message, ini_value, run, self_signed, write_ini)
 
 MENU = "─────────\r\n┃修仙菜单\r\n┃宗门菜单\r\n─────────"
 
@@ -44,6 +44,28 @@ def address_check_answers_with_the_documented_signature(folder):
             "plain_token": "Arq0D5A61EgUu4OxUvOp",
             "signature": "87befc99c42c651b3aac0278e71ada338433ae26fcb24307bdc5ad38c1adc2d0"
                          "1bcfcadc0842edac85e85205028a1132afe09280305f13aa6909ffc2d652c706"}, answer
+    finally:
+        stop(platform, service)
+
+
+def the_webhook_serves_https_with_cert_and_key(folder):
+    platform = Platform(folder)
+    own = os.path.join(folder, "own")
+    os.makedirs(own)
+    cert, key = self_signed(own)
+    service = Service(platform, folder, ["--cert", cert, "--key", key], tls_ca=cert)
+    try:
+        assert "HTTPS callbacks on" in service.log(), service.log()
+        acknowledged(service, direct_message("SECURE", "菜单"))
+        assert platform.wait_calls(1)[0]["body"]["content"] == MENU
+        # Plain HTTP to the HTTPS port plays nothing.
+        plain = http.client.HTTPConnection("127.0.0.1", service.port, timeout=10)
+        try:
+            plain.request("POST", "/", b"{}")
+            plain.getresponse()
+        except (ConnectionError, http.client.HTTPException, OSError):
+            pass
+        platform.no_more_calls(1)
     finally:
         stop(platform, service)
 
@@ -286,6 +308,7 @@ def sigterm_under_load_answers_every_acknowledged_event(folder):
 
 if __name__ == "__main__":
     run(address_check_answers_with_the_documented_signature,
+        the_webhook_serves_https_with_cert_and_key,
         group_and_direct_commands_are_answered,
         a_duel_answers_twice_with_msg_seq_1_and_2,
         the_welcome_is_markdown_from_the_deployment_file,
