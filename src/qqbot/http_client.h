@@ -34,6 +34,10 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 inline constexpr std::chrono::seconds kCallTimeout{10};
 
+// Whether Open takes an extra certificate authority (Linux); the Windows program trusts the
+// system's certificate store, into which an operator imports one.
+extern const bool kTakesCaFile;
+
 class HttpClient {
  public:
   // caFile: an extra certificate authority to trust beside the system's (empty: none).

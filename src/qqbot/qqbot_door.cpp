@@ -26,12 +26,6 @@ std::optional<int64_t> Seconds(const std::string& text) {
   return static_cast<int64_t>(*value);
 }
 
-// The target of the OpenAPI URL's base path (its origin's part comes with each call).
-std::string TargetOf(const std::string& url) {
-  const std::optional<Origin> origin = ParseOrigin(url);
-  return origin ? origin->basePath : std::string();
-}
-
 }  // namespace
 
 QqbotDoor::QqbotDoor(QqbotOptions options, service::ServiceLog& log, WallClock now)
@@ -54,6 +48,12 @@ bool QqbotDoor::Start() {
   key_ = BotKey::FromSecret(options_.secret);
   if (!key_) {
     log_.Line("the bot's secret cannot make a signing key");
+    return false;
+  }
+  if (!options_.caFile.empty() && !kTakesCaFile) {
+    log_.Line(
+        "--ca-file works on Linux only; on Windows import the certificate authority into "
+        "the system's certificate store");
     return false;
   }
   if (!folder_.Begin()) return false;

@@ -58,7 +58,7 @@ std::vector<service::Option> OptionTable(
       {"secret-file", "FILE",
        "读取机器人密钥 AppSecret 的文件 / a file holding the bot's secret\n"
        "(default: the variable YX_QQBOT_SECRET, or \"secret = …\" in the config file)",
-       [&](std::string_view text) -> std::string {
+       [&options, &given, readFile](std::string_view text) -> std::string {
          const std::optional<std::string> contents =
              readFile ? readFile(std::string(text)) : std::nullopt;
          if (!contents) return "cannot read the secret file " + std::string(text);

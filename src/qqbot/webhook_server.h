@@ -2,21 +2,22 @@
 // a time (kept alive while the client wants it), every request handed to the door's handler on
 // the network thread, its answer written back. Limits are named: a body over kBodyLimit gets 413
 // and the connection is closed; a client that does not finish a request within kReadTimeout is
-// closed, so a slow client holds nothing for long. TLS (--cert/--key) through OpenSSL.
-// Everything runs on the io_context's thread.
+// closed, so a slow client holds nothing for long. TLS (--cert/--key) through OpenSSL on Linux;
+// the Windows program serves plain HTTP behind a proxy. Everything runs on the io_context's
+// thread.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl/context.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace yx::qqbot {
+
+namespace asio = boost::asio;
 
 inline constexpr size_t kBodyLimit = 1024 * 1024;
 inline constexpr std::chrono::seconds kReadTimeout{30};
@@ -37,12 +38,13 @@ struct WebhookAnswer {
 class WebhookServer {
  public:
   using Handle = std::function<WebhookAnswer(const WebhookRequest&)>;
-  // Called once for each kind of refused request (too large, not HTTP), for the log.
+  // Called for each refused connection or request (too large, not HTTP), for the log.
   using Refused = std::function<void(const std::string& why)>;
-  WebhookServer(boost::asio::io_context& io, Handle handle, Refused refused);
+  WebhookServer(asio::io_context& io, Handle handle, Refused refused);
   ~WebhookServer();
 
-  // Serves HTTPS with the certificate chain and key of these PEM files; false with the reason.
+  // Serves HTTPS with the certificate chain and key of these PEM files; false with the reason
+  // (always on Windows).
   bool UseTls(const std::string& certFile, const std::string& keyFile, std::string& error);
   // Binds and listens; false with the reason.
   bool Open(const std::string& host, uint16_t port, std::string& error);
@@ -52,11 +54,17 @@ class WebhookServer {
   void Stop();
 
   struct Shared;
+  // The TLS half: starts a session on an accepted connection.
+  class TlsSessions {
+   public:
+    virtual ~TlsSessions() = default;
+    virtual void Begin(asio::ip::tcp::socket socket, std::shared_ptr<Shared> shared) = 0;
+  };
 
  private:
   void Accept();
 
-  boost::asio::ip::tcp::acceptor acceptor_;
+  asio::ip::tcp::acceptor acceptor_;
   std::shared_ptr<Shared> shared_;
   uint16_t port_ = 0;
 };

@@ -147,6 +147,8 @@ class BeastClient final : public HttpClient {
 
 }  // namespace
 
+const bool kTakesCaFile = true;
+
 std::unique_ptr<HttpClient> HttpClient::Open(const Origin& origin, const std::string& caFile) {
   return std::make_unique<BeastClient>(origin, caFile);
 }
