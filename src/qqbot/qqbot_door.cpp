@@ -138,11 +138,6 @@ WebhookAnswer QqbotDoor::Refuse(int status, const std::string& why) {
 }
 
 WebhookAnswer QqbotDoor::Handle(const WebhookRequest& request) {
-  if (request.method != "POST" || request.path != options_.path) {
-    SkipOnce("a " + service::ServiceLog::Excerpt(request.method, 16) + " request to " +
-             service::ServiceLog::Excerpt(request.path, 80));
-    return {404, R"({"message":"not found"})"};
-  }
   const std::optional<int64_t> timestamp = Seconds(request.timestamp);
   if (request.signature.empty() || !timestamp) return Refuse(401, "no signature");
   if (!key_->Verifies(request.timestamp + request.body, request.signature)) {
@@ -152,6 +147,11 @@ WebhookAnswer QqbotDoor::Handle(const WebhookRequest& request) {
   if (skew > std::chrono::seconds(kTimestampTolerance).count() ||
       -skew > std::chrono::seconds(kTimestampTolerance).count()) {
     return Refuse(401, "a timestamp " + std::to_string(skew) + " s from this machine's clock");
+  }
+  if (request.method != "POST" || request.path != options_.path) {
+    SkipOnce("a " + service::ServiceLog::Excerpt(request.method, 16) + " request to " +
+             service::ServiceLog::Excerpt(request.path, 80));
+    return {404, R"({"message":"not found"})"};
   }
   Callback callback = ReadCallback(request.body);
   if (const auto* check = std::get_if<AddressCheck>(&callback)) {

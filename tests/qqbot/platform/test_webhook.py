@@ -205,8 +205,10 @@ def refused_callbacks_play_nothing(folder):
         platform.no_more_calls(0)
         assert service.log().count("MESSAGE_AUDIT_PASS") == 1, service.log()
         assert ini_value(os.path.join(service.data_folder(), "修仙ID.ini"), "修仙ID", "INTRUDER") is None
-        # The service goes on.
-        acknowledged(service, direct_message("FRIEND", "菜单"))
+        # A client that never finishes its request holds nothing: the service goes on.
+        with socket.create_connection(("127.0.0.1", service.port), timeout=10) as slow:
+            slow.sendall(b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{")
+            acknowledged(service, direct_message("FRIEND", "菜单"))
         platform.wait_calls(1)
         assert SECRET not in service.log()
     finally:
