@@ -19,6 +19,8 @@
 #include "store/clock.h"
 #include "store/store.h"
 #include "support/fake_host.h"
+#include "support/game_files.h"
+#include "support/quiet_log.h"
 #include "support/temp_dir.h"
 
 namespace yx::qqbot {
@@ -54,25 +56,6 @@ const Step kScript[] = {
     {Kind::kGroup, "PLAYER3", "修为榜"},       {Kind::kDirect, "PLAYER3", "我的背包"},
     {Kind::kGroup, "NEWFRIEND", "菜单"},
 };
-
-class QuietLog final : public service::ServiceLog {
- public:
-  QuietLog() : ServiceLog(false) {}
-
- protected:
-  void Write(const std::string&) override {}
-};
-
-std::map<std::string, std::string> GameFiles(const yx::test::TempDir& run) {
-  std::map<std::string, std::string> files;
-  for (auto& [name, bytes] : run.Files()) {
-    if (!name.starts_with(kData)) continue;
-    const std::string relative = name.substr(kData.size());
-    if (relative == "yunxiu.lock" || relative == "store.journal") continue;
-    files[relative] = bytes;
-  }
-  return files;
-}
 
 // The callback the platform posts for a step, and what its replies answer.
 json CallbackOf(const Step& step, int n, std::string& answers, std::string& interactionId) {
@@ -196,7 +179,7 @@ TEST(QqbotParity, TheWebhookAnswersAndWritesAsTheExportsDo) {
   options.apiBase = api.base();
   options.tokenUrl = api.tokenUrl();
   options.dataFolder = service.PathOf(kData);
-  QuietLog log;
+  yx::test::QuietLog log;
   QqbotDoor door(options, log);
   ASSERT_TRUE(door.Start());
   std::thread serving([&] { door.Run(); });
@@ -245,14 +228,7 @@ TEST(QqbotParity, TheWebhookAnswersAndWritesAsTheExportsDo) {
   Disable();
   Uninit();
 
-  const std::map<std::string, std::string> pluginFiles = GameFiles(plugin);
-  const std::map<std::string, std::string> serviceFiles = GameFiles(service);
-  EXPECT_GT(pluginFiles.size(), 10u);
-  for (const auto& [file, bytes] : pluginFiles) {
-    ASSERT_TRUE(serviceFiles.count(file)) << file;
-    EXPECT_EQ(serviceFiles.at(file), bytes) << file;
-  }
-  EXPECT_EQ(serviceFiles.size(), pluginFiles.size());
+  yx::test::ExpectSameGameFiles(plugin, service, kData);
 }
 
 }  // namespace

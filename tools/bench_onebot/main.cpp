@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "bench_support/bench_support.h"
+#include "bench_support/door_bench.h"
 #include "host/exports.h"
 #include "host/plugin_state.h"
 #include "onebot/service.h"
 #include "platform/platform.h"
 #include "support/fake_host.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -37,18 +39,15 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using nlohmann::json;
 using yx::bench::Clock;
+using yx::bench::DoorFigures;
 using yx::bench::MillisecondsSince;
-using yx::bench::Percentile;
+using yx::bench::PlayGroupThroughExports;
 using yx::bench::PopulateUnpractised;
+using yx::bench::PrintDoorRow;
+using yx::bench::Sum;
 using yx::bench::Utf8;
 
 constexpr int kFirstUser = 1'000'000;  // QQ-number-like ids, the same in both folders
-
-struct Figures {
-  std::vector<double> latencies;
-  int replies = 0;
-  int wrong = 0;  // lost, duplicated, or to the wrong group or message
-};
 
 // The command of event `i` of connection `c`: 菜单 by a registered player, or 修炼 by the next
 // one who has not practised.
@@ -64,7 +63,7 @@ int UserOf(const Load& load, int connection, int i) {
 }
 
 // One closed-loop connection playing an implementation. `between` runs after each reply.
-void RunConnection(uint16_t port, const Load& load, int connection, Figures& figures,
+void RunConnection(uint16_t port, const Load& load, int connection, DoorFigures& figures,
                    const std::function<void(int)>& between) {
   asio::io_context io;
   websocket::stream<tcp::socket> ws(io);
@@ -117,56 +116,29 @@ void RunConnection(uint16_t port, const Load& load, int connection, Figures& fig
   ws.close(websocket::close_code::normal);
 }
 
-Figures RunOneBot(uint16_t port, const Load& load, const std::function<void(int)>& between = {}) {
-  std::vector<Figures> each(load.connections);
+DoorFigures RunOneBot(uint16_t port, const Load& load,
+                      const std::function<void(int)>& between = {}) {
+  std::vector<DoorFigures> each(load.connections);
   std::vector<std::thread> threads;
   for (int c = 0; c < load.connections; ++c) {
     threads.emplace_back([&, c] { RunConnection(port, load, c, each[c], between); });
   }
   for (std::thread& thread : threads) thread.join();
-  Figures all;
-  for (const Figures& figures : each) {
-    all.latencies.insert(all.latencies.end(), figures.latencies.begin(), figures.latencies.end());
-    all.replies += figures.replies;
-    all.wrong += figures.wrong;
-  }
+  DoorFigures all = Sum(each);
   all.wrong += load.connections * load.perConnection - all.replies;
   return all;
 }
 
 // The exports play command `i` of the load, as the first connection's player of the same
 // index does through the service.
-void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, Figures& figures) {
-  const std::string user = std::to_string(UserOf(load, 0, i));
-  const std::string id = std::to_string(i + 1);
-  const std::string text = yx::platform::Utf8ToGbk(load.command);
-  host.ClearCalls();
-  const Clock::time_point sent = Clock::now();
-  onGroupMsg("", "500000", user.c_str(), id.c_str(), text.c_str(), "", "");
-  figures.latencies.push_back(MillisecondsSince(sent));
-  const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
-  if (calls.size() == 1 && calls[0].args[3] == id) {
-    ++figures.replies;
-  } else {
-    ++figures.wrong;
-  }
+void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, DoorFigures& figures) {
+  PlayGroupThroughExports(host, "500000", std::to_string(UserOf(load, 0, i)), std::to_string(i + 1),
+                          load.command, figures);
 }
 
-void PrintRow(const char* door, int connections, const Load& load, const Figures& figures) {
-  std::printf("| %-7s | %11d | %-4s | %7d | %5d | %6.3f | %6.3f |\n", door, connections,
-              load.command.c_str(), figures.replies, figures.wrong,
-              Percentile(figures.latencies, 0.5), Percentile(figures.latencies, 0.99));
-  std::fflush(stdout);
+void PrintRow(const char* door, int callers, const Load& load, const DoorFigures& figures) {
+  PrintDoorRow(door, 11, callers, load.command, figures);
 }
-
-// The service's log lines go nowhere: the benchmark prints figures only.
-class QuietLog final : public yx::service::ServiceLog {
- public:
-  QuietLog() : ServiceLog(false) {}
-
- protected:
-  void Write(const std::string&) override {}
-};
 
 }  // namespace
 
@@ -193,7 +165,7 @@ int main(int argc, char** argv) {
   yx::onebot::ServiceOptions options;
   options.listenPort = 0;
   options.dataFolder = serviceFolder;
-  QuietLog log;
+  yx::test::QuietLog log;
   yx::onebot::Service service(options, log);
   if (!service.Start()) return 1;
   std::thread serving([&] { service.Run(); });
@@ -211,9 +183,9 @@ int main(int argc, char** argv) {
     }
     // One connection and the exports take turns, command by command, so that both see the
     // same machine (the disk's sync times drift with what else runs).
-    Figures exports;
-    const Figures single = RunOneBot(service.listeningPort(), load,
-                                     [&](int i) { PlayThroughExports(host, load, i, exports); });
+    DoorFigures exports;
+    const DoorFigures single = RunOneBot(
+        service.listeningPort(), load, [&](int i) { PlayThroughExports(host, load, i, exports); });
     PrintRow("exports", 1, load, exports);
     PrintRow("onebot", 1, load, single);
     for (int connections : {4, 16}) {

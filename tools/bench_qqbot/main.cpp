@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_support/bench_support.h"
+#include "bench_support/door_bench.h"
 #include "host/exports.h"
 #include "host/plugin_state.h"
 #include "platform/platform.h"
@@ -30,13 +31,16 @@
 #include "qqbot/fake_openapi.h"
 #include "qqbot/qqbot_door.h"
 #include "support/fake_host.h"
+#include "support/quiet_log.h"
 
 namespace {
 
 using nlohmann::json;
 using yx::bench::Clock;
-using yx::bench::MillisecondsSince;
-using yx::bench::Percentile;
+using yx::bench::DoorFigures;
+using yx::bench::PlayGroupThroughExports;
+using yx::bench::PrintDoorRow;
+using yx::bench::Sum;
 using yx::qqbot::test::ReceivedCall;
 
 constexpr const char* kSecret = "bench-secret";
@@ -44,12 +48,6 @@ constexpr int kMostCallers = 16;
 
 std::string OpenIdOf(int i) { return "BENCHPLAYER" + std::to_string(i); }
 std::string GroupOf(int caller) { return "BENCHGROUP" + std::to_string(caller); }
-
-struct Figures {
-  std::vector<double> latencies;
-  int replies = 0;
-  int wrong = 0;  // lost, duplicated, or to the wrong group or message
-};
 
 struct Load {
   std::string command;
@@ -117,7 +115,7 @@ class Mailboxes {
   std::atomic<int> stray_{0};
 };
 
-void RunCaller(uint16_t port, Mailboxes& mail, const Load& load, int caller, Figures& figures,
+void RunCaller(uint16_t port, Mailboxes& mail, const Load& load, int caller, DoorFigures& figures,
                const std::function<void(int)>& between) {
   yx::qqbot::test::CallbackPoster poster(port, kSecret);
   static std::atomic<int64_t> lastId{0};
@@ -147,56 +145,29 @@ void RunCaller(uint16_t port, Mailboxes& mail, const Load& load, int caller, Fig
   }
 }
 
-Figures RunDoor(uint16_t port, Mailboxes& mail, const Load& load,
-                const std::function<void(int)>& between = {}) {
-  std::vector<Figures> each(load.callers);
+DoorFigures RunDoor(uint16_t port, Mailboxes& mail, const Load& load,
+                    const std::function<void(int)>& between = {}) {
+  std::vector<DoorFigures> each(load.callers);
   std::vector<std::thread> threads;
   for (int c = 0; c < load.callers; ++c) {
     threads.emplace_back([&, c] { RunCaller(port, mail, load, c, each[c], between); });
   }
   for (std::thread& thread : threads) thread.join();
-  Figures all;
-  for (const Figures& figures : each) {
-    all.latencies.insert(all.latencies.end(), figures.latencies.begin(), figures.latencies.end());
-    all.replies += figures.replies;
-    all.wrong += figures.wrong;
-  }
+  DoorFigures all = Sum(each);
   all.wrong += mail.stray();
   return all;
 }
 
 // The exports play command `i` of the load, as the first caller's player of the same index
 // does through the door.
-void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, Figures& figures) {
-  const std::string user = OpenIdOf(PlayerOf(load, 0, i));
-  const std::string id = std::to_string(i + 1);
-  const std::string text = yx::platform::Utf8ToGbk(load.command);
-  host.ClearCalls();
-  const Clock::time_point sent = Clock::now();
-  onGroupMsg("", GroupOf(0).c_str(), user.c_str(), id.c_str(), text.c_str(), "", "");
-  figures.latencies.push_back(MillisecondsSince(sent));
-  const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
-  if (calls.size() == 1 && calls[0].args[3] == id) {
-    ++figures.replies;
-  } else {
-    ++figures.wrong;
-  }
+void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, DoorFigures& figures) {
+  PlayGroupThroughExports(host, GroupOf(0), OpenIdOf(PlayerOf(load, 0, i)), std::to_string(i + 1),
+                          load.command, figures);
 }
 
-void PrintRow(const char* door, int callers, const Load& load, const Figures& figures) {
-  std::printf("| %-7s | %7d | %-4s | %7d | %5d | %6.3f | %6.3f |\n", door, callers,
-              load.command.c_str(), figures.replies, figures.wrong,
-              Percentile(figures.latencies, 0.5), Percentile(figures.latencies, 0.99));
-  std::fflush(stdout);
+void PrintRow(const char* door, int callers, const Load& load, const DoorFigures& figures) {
+  PrintDoorRow(door, 7, callers, load.command, figures);
 }
-
-class QuietLog final : public yx::service::ServiceLog {
- public:
-  QuietLog() : ServiceLog(false) {}
-
- protected:
-  void Write(const std::string&) override {}
-};
 
 }  // namespace
 
@@ -227,7 +198,7 @@ int main(int argc, char** argv) {
   options.apiBase = api.base();
   options.tokenUrl = api.tokenUrl();
   options.dataFolder = serviceFolder;
-  QuietLog log;
+  yx::test::QuietLog log;
   yx::qqbot::QqbotDoor door(options, log);
   if (!door.Start()) return 1;
   std::thread serving([&] { door.Run(); });
@@ -247,9 +218,9 @@ int main(int argc, char** argv) {
     }
     // The single caller and the exports take turns, command by command, so that both see the
     // same machine (the disk's sync times drift with what else runs).
-    Figures exports;
-    const Figures single = RunDoor(door.listeningPort(), mail, load,
-                                   [&](int i) { PlayThroughExports(host, load, i, exports); });
+    DoorFigures exports;
+    const DoorFigures single = RunDoor(door.listeningPort(), mail, load,
+                                       [&](int i) { PlayThroughExports(host, load, i, exports); });
     PrintRow("exports", 1, load, exports);
     PrintRow("qqbot", 1, load, single);
     Load many{command, kMostCallers, perCaller, 0};

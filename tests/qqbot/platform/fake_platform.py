@@ -9,11 +9,8 @@ import http.server
 import ipaddress
 import json
 import os
-import re
 import shutil
-import signal
 import ssl
-import subprocess
 import sys
 import tempfile
 import threading
@@ -25,6 +22,9 @@ from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric import ec
 from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PrivateKey
 from cryptography.x509.oid import NameOID
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from service_process import ServiceProcess, ini_value, write_ini  # noqa: E402,F401 - for the tests
 
 SERVICE = os.environ.get("YX_QQBOT", "")
 SERVICE_PREFIX = os.environ.get("YX_QQBOT_PREFIX", "").split()
@@ -181,13 +181,11 @@ class Platform:
         self.server.server_close()
 
 
-class Service:
+class Service(ServiceProcess):
     """yunxiu-qqbot as a child process against a Platform, its log kept in a file."""
 
     def __init__(self, platform, folder, args=(), secret=SECRET, tls_ca=None):
         self.folder = folder
-        self.log_path = os.path.join(folder, "service.log")
-        self.log_file = open(self.log_path, "wb")
         self.key = signing_key(secret)
         environment = dict(os.environ)
         environment["YX_QQBOT_SECRET"] = secret
@@ -196,27 +194,11 @@ class Service:
                                     "--token-url", platform.url("/app/getAppAccessToken")]
         if platform.ca_file:
             command += ["--ca-file", platform.ca_file]
-        self.process = subprocess.Popen(command + list(args), cwd=folder,
-                                        stdout=subprocess.DEVNULL, stderr=self.log_file,
-                                        env=environment)
+        super().__init__(command + list(args), folder, os.path.join(folder, "service.log"),
+                         environment, TIMEOUT)
         self.port = int(self.wait_for_log(r"callbacks on 127\.0\.0\.1:(\d+)/").group(1))
         self.connection = None
         self.tls_ca = tls_ca
-
-    def log(self):
-        with open(self.log_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def wait_for_log(self, pattern, timeout=TIMEOUT):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            found = re.search(pattern, self.log())
-            if found:
-                return found
-            if self.process.poll() is not None:
-                raise AssertionError("the service ended (%s):\n%s" % (self.process.returncode, self.log()))
-            time.sleep(0.05)
-        raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
 
     def data_folder(self):
         return os.path.join(self.folder, "插件数据", "云岫问道录")
@@ -250,20 +232,8 @@ class Service:
             raise
         return response.status, (json.loads(answer) if answer else None)
 
-    def stop(self, sig=signal.SIGTERM, timeout=TIMEOUT):
-        if self.process.poll() is None:
-            self.process.send_signal(sig)
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the service did not stop:\n" + self.log())
-
     def remove(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.log_file.close()
+        self.end()
 
 
 _next = [0]
@@ -304,29 +274,6 @@ def button_press(user, data, group=None):
         d.update({"scene": "c2c", "chat_type": 2, "user_openid": user})
     return {"id": next_id("INTERACTION_CREATE:"), "op": 0, "s": 1, "t": "INTERACTION_CREATE",
             "d": d}
-
-
-def ini_value(path, section, key):
-    """A value of a GBK INI file of the data folder, or None."""
-    if not os.path.exists(path):
-        return None
-    current = None
-    with open(path, "rb") as f:
-        for line in f.read().decode("gbk").splitlines():
-            line = line.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = line[1:-1]
-            elif current == section and "=" in line:
-                name, value = line.split("=", 1)
-                if name == key:
-                    return value
-    return None
-
-
-def write_ini(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(text.replace("\n", "\r\n").encode("gbk"))
 
 
 def run(*tests):
