@@ -27,6 +27,7 @@ MasterOutcome SetMaster(const std::string& folder, const std::string& openId, bo
                         std::string(files::kMasterKey) + "=" + written;
   message += registered ? "（玩家ID " + registered->playerId + "）。\n" : "（尚未登记的 id）。\n";
   message +=
+      "正在运行的服务（yunxiu-onebot 等）几秒内就读到它，主人命令立即对这个账号生效；"
       "插件在下次启用（Enable）时读取它：在宿主里停用再启用插件，主人命令就对这个账号生效。\n";
   return {true, message};
 }

@@ -1,5 +1,6 @@
 #include "onebot/access_token.h"
 
+#include <boost/beast/core/string.hpp>
 #include <optional>
 
 #include "console/sha256.h"
@@ -42,8 +43,11 @@ std::optional<std::string> QueryToken(std::string_view target) {
 }
 
 std::optional<std::string> HeaderToken(std::string_view authorization) {
-  for (std::string_view scheme : {"Bearer ", "Token ", "bearer ", "token "}) {
-    if (authorization.starts_with(scheme)) {
+  // Authentication schemes are case-insensitive (RFC 7235): "Bearer", "bearer", "BEARER".
+  for (std::string_view scheme : {"Bearer ", "Token "}) {
+    if (authorization.size() >= scheme.size() &&
+        boost::beast::iequals({authorization.data(), scheme.size()},
+                              {scheme.data(), scheme.size()})) {
       std::string_view token = authorization.substr(scheme.size());
       while (token.starts_with(' ')) token.remove_prefix(1);
       return std::string(token);

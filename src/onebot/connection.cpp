@@ -41,7 +41,8 @@ Connection::Connection(std::unique_ptr<WebSocket> ws, std::string name, std::str
       owner_(owner),
       onClosed_(std::move(onClosed)),
       paceTimer_(ws_->get_executor()),
-      heartbeatTimer_(ws_->get_executor()) {}
+      heartbeatTimer_(ws_->get_executor()),
+      closeTimer_(ws_->get_executor()) {}
 
 void Connection::Start() { ReadSome(); }
 
@@ -59,7 +60,7 @@ void Connection::OnRead(beast::error_code error, size_t bytes) {
       End("closed (code " + std::to_string(reason.code) +
           (reason.reason.empty() ? "" : ", " + std::string(reason.reason.c_str())) + ")");
     } else {
-      End("disconnected: " + error.message());
+      End("disconnected: " + service::ErrorText(error));
     }
     return;
   }
@@ -81,13 +82,27 @@ void Connection::OnRead(beast::error_code error, size_t bytes) {
     readBuffer_.clear();
     messageBytes_ = 0;
     oversized_ = false;
+    if (!ended_ && owner_.PauseReading(shared_from_this())) {
+      paused_ = true;
+      heartbeatTimer_.cancel();
+      return;
+    }
   }
+  ReadSome();
+}
+
+void Connection::Resume() {
+  if (!paused_ || ended_) return;
+  paused_ = false;
+  if (!closing_) ArmHeartbeat();  // the pause was ours: the peer's interval starts again
   ReadSome();
 }
 
 void Connection::Send(const OutgoingMessage& message) {
   if (ended_ || closeStarted_) {
-    owner_.log().Line(name_ + ": " + Describe(message) + " not sent: the connection has closed");
+    owner_.log().Repeated(
+        name_ + ": replies not sent: the connection has closed",
+        name_ + ": " + Describe(message) + " not sent: the connection has closed");
     return;
   }
   QueuedCall call;
@@ -97,6 +112,13 @@ void Connection::Send(const OutgoingMessage& message) {
   if (owner_.log().verbose()) {
     owner_.log().Line(name_ + ": " + call.description + ": " + OneLine(message.text));
   }
+  if (queuedBytes_ + call.frame.size() > kQueuedBytesLimit) {
+    queue_.push_back(std::move(call));
+    End("dropped: the implementation reads no replies (" + std::to_string(queuedBytes_) +
+        " bytes waiting)");
+    return;
+  }
+  queuedBytes_ += call.frame.size();
   queue_.push_back(std::move(call));
   if (!writing_) WriteNext();
 }
@@ -131,18 +153,20 @@ void Connection::WriteFront() {
     if (error) return;
     const auto found = self->pending_.find(echo);
     if (found == self->pending_.end()) return;
-    self->owner_.log().Line(self->name_ + ": " + found->second.description + ": no answer within " +
-                            std::to_string(kAnswerTimeout.count()) +
-                            " s (retcode unknown); not sent again");
+    self->owner_.log().Repeated(self->name_ + ": API calls with no answer",
+                                self->name_ + ": " + found->second.description +
+                                    ": no answer within " + std::to_string(kAnswerTimeout.count()) +
+                                    " s (retcode unknown); not sent again");
     self->pending_.erase(found);
   });
   ws_->text(true);
   ws_->async_write(asio::buffer(call.frame),
                    [self = shared_from_this()](beast::error_code error, size_t) {
                      if (error) {
-                       self->End("write failed: " + error.message());
+                       self->End("write failed: " + service::ErrorText(error));
                        return;
                      }
+                     self->queuedBytes_ -= self->queue_.front().frame.size();
                      self->queue_.pop_front();
                      self->WriteNext();
                    });
@@ -152,10 +176,11 @@ void Connection::OnAnswer(const ApiAnswer& answer) {
   const auto found = pending_.find(answer.echo);
   if (found == pending_.end()) return;  // not ours: another program's call on this connection
   if (!answer.ok) {
-    owner_.log().Line(name_ + ": " + found->second.description + " failed: retcode " +
-                      std::to_string(answer.retcode) +
-                      (answer.wording.empty() ? "" : " (" + answer.wording + ")") +
-                      "; not sent again");
+    owner_.log().Repeated(
+        name_ + ": API calls failed with retcode " + std::to_string(answer.retcode),
+        name_ + ": " + found->second.description + " failed: retcode " +
+            std::to_string(answer.retcode) +
+            (answer.wording.empty() ? "" : " (" + answer.wording + ")") + "; not sent again");
   }
   found->second.timer->cancel();
   pending_.erase(found);
@@ -163,12 +188,24 @@ void Connection::OnAnswer(const ApiAnswer& answer) {
 
 void Connection::OnHeartbeat(std::chrono::milliseconds interval) {
   if (interval.count() <= 0 || ended_) return;
-  heartbeatTimer_.expires_after(interval * kMissedHeartbeats);
-  heartbeatTimer_.async_wait([self = shared_from_this(), interval](beast::error_code error) {
-    if (error || self->ended_) return;
-    self->owner_.log().Line(self->name_ + ": no heartbeat for " +
-                            std::to_string(kMissedHeartbeats) + " intervals of " +
-                            std::to_string(interval.count()) + " ms; closing");
+  heartbeatInterval_ = interval;
+  ArmHeartbeat();
+}
+
+void Connection::ArmHeartbeat() {
+  if (heartbeatInterval_.count() <= 0) return;
+  heartbeatTimer_.expires_after(heartbeatInterval_ * kMissedHeartbeats);
+  heartbeatTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+    if (error || self->ended_ || self->paused_) return;
+    const std::string missed = "no heartbeat for " + std::to_string(kMissedHeartbeats) +
+                               " intervals of " + std::to_string(self->heartbeatInterval_.count()) +
+                               " ms";
+    if (self->writing_) {
+      // A peer that stopped beating and reading would keep the write, and the close, waiting.
+      self->End("dropped: " + missed + " and a write that does not end");
+      return;
+    }
+    self->owner_.log().Line(self->name_ + ": " + missed + "; closing");
     self->Close();
   });
 }
@@ -177,6 +214,12 @@ void Connection::Close() {
   if (ended_ || closing_) return;
   closing_ = true;
   heartbeatTimer_.cancel();
+  closeTimer_.expires_after(kCloseDeadline);
+  closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+    if (error || self->ended_) return;
+    self->End("dropped: the close did not end within " + std::to_string(kCloseDeadline.count()) +
+              " s");
+  });
   if (!writing_) StartClose();
 }
 
@@ -187,7 +230,7 @@ void Connection::StartClose() {
                    [self = shared_from_this()](beast::error_code error) {
                      // The read side ends with "closed" once the peer answered; a failed close
                      // ends the connection here.
-                     if (error) self->End("closed: " + error.message());
+                     if (error) self->End("closed: " + service::ErrorText(error));
                    });
 }
 
@@ -205,9 +248,11 @@ void Connection::End(const std::string& why) {
     owner_.log().Line(name_ + ": " + std::to_string(queue_.size()) +
                       " replies not sent: the connection ended");
     queue_.clear();
+    queuedBytes_ = 0;
   }
   paceTimer_.cancel();
   heartbeatTimer_.cancel();
+  closeTimer_.cancel();
   beast::error_code ignored;
   beast::get_lowest_layer(*ws_).socket().close(ignored);
   owner_.OnClosed(*this);

@@ -6,6 +6,12 @@
 // closes itself when the implementation's heartbeats stop for three intervals, and paces its
 // sends as the service says.
 //
+// Nothing it holds grows without bound: past kQueuedBytesLimit of replies waiting for a peer
+// that reads none, and when a close or a missed heartbeat finds a write that does not end, the
+// socket is dropped (the replies are logged as not sent; their commands were saved). While
+// the game queue is full, reading pauses (the peer's own socket buffers hold the rest), and
+// that pause never counts against the heartbeat.
+//
 // Lives on the service's network thread: every member function must be called there.
 #pragma once
 
@@ -27,6 +33,9 @@ namespace yx::onebot {
 
 inline constexpr std::chrono::seconds kAnswerTimeout{10};
 inline constexpr int kMissedHeartbeats = 3;
+inline constexpr size_t kQueuedBytesLimit = 4 << 20;
+// How long a close may wait for the write under way.
+inline constexpr std::chrono::seconds kCloseDeadline{10};
 
 class Connection;
 
@@ -40,6 +49,9 @@ class ConnectionOwner {
   virtual void OnClosed(Connection& connection) = 0;
   // How long the next send of `botId` must wait (the pacing setting); reserves its slot.
   virtual std::chrono::milliseconds ReserveSend(const std::string& botId) = 0;
+  // True when the connection should read no more until Resume(): the game is behind. The
+  // owner then calls Resume once there is room.
+  virtual bool PauseReading(const std::shared_ptr<Connection>& connection) = 0;
   virtual service::ServiceLog& log() = 0;
 };
 
@@ -58,6 +70,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnHeartbeat(std::chrono::milliseconds interval);
   // Sends what is queued, then a close frame; the read side ends when the peer answers it.
   void Close();
+  // Reads again after PauseReading.
+  void Resume();
 
   const std::string& name() const { return name_; }
   const std::string& botId() const { return botId_; }
@@ -82,6 +96,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void WriteNext();
   void WriteFront();
   void StartClose();
+  void ArmHeartbeat();
   void End(const std::string& why);
 
   std::unique_ptr<WebSocket> ws_;
@@ -95,12 +110,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool oversized_ = false;
 
   std::deque<QueuedCall> queue_;
+  size_t queuedBytes_ = 0;
   bool writing_ = false;
+  bool paused_ = false;
   asio::steady_timer paceTimer_;
   uint64_t nextEcho_ = 1;
   std::unordered_map<std::string, PendingAnswer> pending_;
 
   asio::steady_timer heartbeatTimer_;
+  std::chrono::milliseconds heartbeatInterval_{0};
+  asio::steady_timer closeTimer_;
   bool closing_ = false;
   bool closeStarted_ = false;
   bool ended_ = false;

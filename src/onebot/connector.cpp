@@ -7,6 +7,15 @@
 #include "onebot/service.h"
 
 namespace yx::onebot {
+namespace {
+
+std::string Seconds(std::chrono::milliseconds pause) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", pause.count() / 1000.0);
+  return seconds;
+}
+
+}  // namespace
 
 std::chrono::milliseconds RetryPause(int failures, double jitter) {
   const int doublings = std::clamp(failures, 0, 5);  // 1, 2, 4, 8, 16, 32 → at most 30 s
@@ -44,13 +53,14 @@ void Connector::Attempt() {
       [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type found) {
         if (self->stopped_) return;
         if (error)
-          return self->Failed("cannot resolve " + self->target_.host + ": " + error.message());
+          return self->Failed("cannot resolve " + self->target_.host + ": " +
+                              service::ErrorText(error));
         self->ws_ = std::make_unique<WebSocket>(self->io_);
         beast::get_lowest_layer(*self->ws_).expires_after(kHandshakeTimeout);
         beast::get_lowest_layer(*self->ws_)
             .async_connect(found, [self](beast::error_code error, const tcp::endpoint&) {
               if (self->stopped_) return;
-              if (error) return self->Failed(error.message());
+              if (error) return self->Failed(service::ErrorText(error));
               beast::get_lowest_layer(*self->ws_).expires_never();
               PrepareWebSocket(*self->ws_, beast::role_type::client);
               const std::string token = self->service_.options().token;
@@ -61,16 +71,24 @@ void Connector::Attempt() {
                       request.set(beast::http::field::authorization, "Bearer " + token);
                     }
                   }));
+              self->response_ = {};
               self->ws_->async_handshake(
-                  self->target_.host + ":" + self->target_.port, self->target_.path,
-                  [self](beast::error_code error) {
+                  self->response_, self->target_.host + ":" + self->target_.port,
+                  self->target_.path, [self](beast::error_code error) {
                     if (self->stopped_) return;
-                    if (error) return self->Failed("handshake: " + error.message());
-                    self->failures_ = 0;
+                    if (error == websocket::error::upgrade_declined) {
+                      const int status = static_cast<int>(self->response_.result());
+                      return self->Failed(
+                          "handshake declined with HTTP " + std::to_string(status) +
+                          (status == 401 || status == 403 ? "; check --token" : ""));
+                    }
+                    if (error) return self->Failed("handshake: " + service::ErrorText(error));
                     std::string name = "forward " + self->target_.url;
                     self->service_.log().Line(name + ": connected");
                     self->service_.Adopt(std::move(self->ws_), std::move(name), "",
-                                         [self] { self->Retry(RetryPause(0, self->Jitter())); });
+                                         [self, connectedAt = std::chrono::steady_clock::now()] {
+                                           self->Ended(connectedAt);
+                                         });
                   });
             });
       });
@@ -81,10 +99,20 @@ double Connector::Jitter() { return std::uniform_real_distribution<double>(0, 1)
 void Connector::Failed(const std::string& why) {
   ws_.reset();
   const std::chrono::milliseconds pause = RetryPause(failures_++, Jitter());
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", pause.count() / 1000.0);
   service_.log().Line("forward " + target_.url + ": connecting failed: " + why +
-                      "; next attempt in " + seconds + " s");
+                      "; next attempt in " + Seconds(pause) + " s");
+  Retry(pause);
+}
+
+void Connector::Ended(std::chrono::steady_clock::time_point connectedAt) {
+  if (std::chrono::steady_clock::now() - connectedAt >= kSteadyConnection) failures_ = 0;
+  const std::chrono::milliseconds pause = RetryPause(failures_, Jitter());
+  if (failures_ > 0) {
+    service_.log().Line("forward " + target_.url + ": the connection ended within " +
+                        std::to_string(kSteadyConnection.count()) + " s; next attempt in " +
+                        Seconds(pause) + " s");
+  }
+  ++failures_;
   Retry(pause);
 }
 

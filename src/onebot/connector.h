@@ -1,8 +1,10 @@
 // Forward WebSocket: the service connects to an implementation's WebSocket server, sending
 // the access token as "Authorization: Bearer", and after a failed attempt or a drop tries
 // again after a pause that starts at 1 s and doubles up to 30 s, with jitter so that several
-// services do not knock in step; a connection that was made starts the pauses over. One log
-// line per attempt that fails. The bot's id comes from the events' self_id.
+// services do not knock in step; a connection that lasted kSteadyConnection starts the pauses
+// over, one that ended sooner (an implementation that accepts and hangs up) counts as a failed
+// attempt. One log line per attempt that fails; a declined handshake names its HTTP status.
+// The bot's id comes from the events' self_id.
 //
 // On the service's network thread.
 #pragma once
@@ -21,6 +23,7 @@ class Service;
 
 inline constexpr std::chrono::milliseconds kFirstRetry{1'000};
 inline constexpr std::chrono::milliseconds kLongestRetry{30'000};
+inline constexpr std::chrono::seconds kSteadyConnection{10};
 
 // The pause before the next attempt after `failures` failed ones in a row (0 after a drop);
 // `jitter` in [0, 1) spreads it over 80 % to 120 % of the nominal pause, never above the longest.
@@ -38,6 +41,7 @@ class Connector : public std::enable_shared_from_this<Connector> {
   void Attempt();
   void Failed(const std::string& why);
   void Retry(std::chrono::milliseconds pause);
+  void Ended(std::chrono::steady_clock::time_point connectedAt);
   double Jitter();
 
   asio::io_context& io_;
@@ -46,6 +50,7 @@ class Connector : public std::enable_shared_from_this<Connector> {
   tcp::resolver resolver_;
   asio::steady_timer timer_;
   std::unique_ptr<WebSocket> ws_;  // the attempt under way
+  websocket::response_type response_;
   int failures_ = 0;
   bool stopped_ = false;
   std::minstd_rand random_;

@@ -46,6 +46,30 @@ std::optional<std::string> IdMember(const json& object, const char* name) {
   return std::nullopt;
 }
 
+// A message id: as an id member, or a negative one within int64 (OneBot v11 declares them
+// int32, and LLOneBot counts up from -2^31, CRC32-style hashes are negative half the time).
+// "-0" names nothing.
+std::optional<std::string> MessageIdMember(const json& object, const char* name) {
+  const json* value = Member(object, name);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_number_integer() && !value->is_number_unsigned() && value->get<int64_t>() < 0) {
+    return std::to_string(value->get<int64_t>());
+  }
+  if (value->is_string()) {
+    const std::string& text = value->get_ref<const std::string&>();
+    if (text.starts_with('-')) {
+      int64_t id = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+      if (error != std::errc() || end != text.data() + text.size() || id >= 0 || text.size() < 2 ||
+          text[1] < '1' || text[1] > '9') {
+        return std::nullopt;
+      }
+      return std::to_string(id);
+    }
+  }
+  return IdMember(object, name);
+}
+
 BadInput Missing(const char* what, const char* name) {
   return BadInput{std::string(what) + " without a valid \"" + name + "\""};
 }
@@ -76,7 +100,7 @@ IncomingFrame ReadMessage(const json& event, const std::string& selfId) {
     if (!group) return Missing("group message", "group_id");
     message.groupId = *group;
   }
-  const std::optional<std::string> id = IdMember(event, "message_id");
+  const std::optional<std::string> id = MessageIdMember(event, "message_id");
   if (!id) return Missing("message event", "message_id");
   message.messageId = *id;
 
@@ -130,6 +154,66 @@ IncomingFrame ReadAnswer(const json& answer) {
   return read;
 }
 
+// The value of four hex digits at `at`, or -1.
+int HexQuad(std::string_view text, size_t at) {
+  if (at + 4 > text.size()) return -1;
+  int value = 0;
+  for (size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The frame with every \u escape of a lone UTF-16 surrogate (half of a pair whose other half
+// is missing, as implementations on Node write a cut emoji) turned into \ufffd, which a JSON
+// reader takes; nullopt when there is none. Escapes are only read inside strings.
+std::optional<std::string> WithLoneSurrogatesReplaced(std::string_view frame) {
+  std::string out;
+  bool replaced = false;
+  bool inString = false;
+  size_t copied = 0;
+  for (size_t i = 0; i < frame.size(); ++i) {
+    const char c = frame[i];
+    if (!inString) {
+      inString = c == '"';
+      continue;
+    }
+    if (c == '"') {
+      inString = false;
+      continue;
+    }
+    if (c != '\\' || i + 1 >= frame.size()) continue;
+    if (frame[i + 1] != 'u') {
+      ++i;  // a one-letter escape, perhaps of a quote or a backslash
+      continue;
+    }
+    const int unit = HexQuad(frame, i + 2);
+    if (unit >= 0xD800 && unit <= 0xDBFF && frame.substr(i + 6, 2) == "\\u") {
+      const int low = HexQuad(frame, i + 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        i += 11;  // a whole pair
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      out.append(frame.substr(copied, i - copied));
+      out += "\\ufffd";
+      copied = i + 6;
+      replaced = true;
+    }
+    i += 5;
+  }
+  if (!replaced) return std::nullopt;
+  out.append(frame.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 std::string DecimalId(std::string_view digits) {
@@ -144,8 +228,13 @@ std::string DecimalId(std::string_view digits) {
 }
 
 IncomingFrame ReadIncomingFrame(std::string_view frame) {
-  const json parsed = json::parse(frame, /*cb=*/nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return BadInput{"not JSON"};
+  json parsed = json::parse(frame, /*cb=*/nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    if (const std::optional<std::string> mended = WithLoneSurrogatesReplaced(frame)) {
+      parsed = json::parse(*mended, /*cb=*/nullptr, /*allow_exceptions=*/false);
+    }
+    if (parsed.is_discarded()) return BadInput{"not JSON"};
+  }
   if (!parsed.is_object()) return BadInput{"JSON that is not an object"};
 
   const std::optional<std::string> postType = TextMember(parsed, "post_type");

@@ -16,7 +16,8 @@ namespace yx::onebot {
 enum class Conversation { kGroup, kPrivate };
 
 // Ids are decimal text: JSON numbers and decimal strings are both accepted ("ids sent as
-// decimal strings"), written without leading zeros.
+// decimal strings"), written without leading zeros. Message ids may be negative; the others
+// may not.
 struct GameMessage {
   Conversation conversation = Conversation::kGroup;
   std::string selfId;

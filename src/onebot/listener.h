@@ -4,9 +4,17 @@
 // missing, 403 when wrong), an X-Self-ID that is a number when given and an X-Client-Role of
 // Universal when given. A refused request gets its HTTP status and one log line.
 //
+// Descriptors are bounded: at most kUpgradeLimit requests (and no more than a quarter of the
+// process's descriptors) are read at once (the others wait in the system's backlog, holding
+// none of ours), and when the system has no descriptor to
+// give, accepting pauses for kAcceptPause instead of failing again at once.
+//
 // On the service's network thread.
 #pragma once
 
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +25,9 @@ namespace yx::onebot {
 
 class Service;
 
+inline constexpr size_t kUpgradeLimit = 256;
+inline constexpr std::chrono::milliseconds kAcceptPause{500};
+
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
   Listener(asio::io_context& io, Service& service);
@@ -26,6 +37,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
   void Start();
   void Stop();
   uint16_t port() const;
+  // A request read has ended, upgraded or refused.
+  void UpgradeEnded();
 
  private:
   void Accept();
@@ -33,6 +46,10 @@ class Listener : public std::enable_shared_from_this<Listener> {
   asio::io_context& io_;
   Service& service_;
   tcp::acceptor acceptor_;
+  asio::steady_timer pause_;
+  size_t upgrades_ = 0;
+  size_t upgradeLimit_ = kUpgradeLimit;
+  bool accepting_ = false;
 };
 
 }  // namespace yx::onebot

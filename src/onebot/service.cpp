@@ -17,7 +17,13 @@ Service::Service(ServiceOptions options, service::ServiceLog& log)
       log_(log),
       folder_(options_.dataFolder, log),
       signals_(io_),
-      closeDeadline_(io_) {}
+      closeDeadline_(io_),
+      housekeeping_(io_, kHousekeepingInterval,
+                    [this] {
+                      log_.Flush();
+                      game_.Post([this] { folder_.Refresh(); });
+                    }),
+      game_([this] { asio::post(io_, [this] { ResumeReading(); }); }) {}
 
 Service::~Service() {
   game_.Finish();
@@ -42,13 +48,13 @@ bool Service::Start() {
   for (const ForwardTarget& target : options_.connect) modes += " connecting to " + target.url;
   log_.Line("yunxiu-onebot started on the data folder " + folder_.path() + ";" + modes +
             (options_.token.empty() ? "; no access token" : "; access token required") +
-            (folder_.masterOpenId().empty() ? "; no master (修仙设置/主人ID.ini)"
-                                            : "; master " + folder_.masterOpenId()));
+            folder_.SettingsSummary());
   return true;
 }
 
 void Service::Run() {
   signals_.Watch(log_, [this] { BeginStop(); });
+  housekeeping_.Start();
   if (listener_) listener_->Start();
   for (const ForwardTarget& target : options_.connect) {
     connectors_.push_back(std::make_shared<Connector>(io_, target, *this));
@@ -58,6 +64,7 @@ void Service::Run() {
 
   game_.Finish();
   folder_.End();
+  log_.Flush(true);
   log_.Line("yunxiu-onebot stopped");
 }
 
@@ -72,6 +79,7 @@ void Service::BeginStop() {
   if (stopping_) return;
   stopping_ = true;
   signals_.Cancel();
+  housekeeping_.Stop();
   if (listener_) listener_->Stop();
   for (const std::shared_ptr<Connector>& connector : connectors_) connector->Stop();
   // The events in hand are played first; their replies reach the network thread before this.
@@ -129,13 +137,37 @@ std::chrono::milliseconds Service::ReserveSend(const std::string& botId) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(slot - now);
 }
 
+bool Service::PauseReading(const std::shared_ptr<Connection>& connection) {
+  if (!game_.Full()) return false;
+  log_.Repeated("reading paused while the game catches up",
+                connection->name() + ": reading paused while the game catches up (" +
+                    std::to_string(service::kGameQueueBound) + " events waiting)");
+  paused_.push_back(connection);
+  return true;
+}
+
+void Service::ResumeReading() {
+  std::vector<std::shared_ptr<Connection>> paused = std::move(paused_);
+  paused_.clear();
+  for (const std::shared_ptr<Connection>& connection : paused) connection->Resume();
+}
+
+bool Service::FirstSighting(const std::shared_ptr<Connection>& connection, const std::string& key) {
+  if (recent_.FirstSighting(key, std::chrono::steady_clock::now())) return true;
+  log_.Repeated(connection->name() + ": dropped an event delivered again",
+                connection->name() + ": dropped an event delivered again (" + key +
+                    "); it was played when it first came");
+  return false;
+}
+
 void Service::OnFrame(const std::shared_ptr<Connection>& connection, std::string frame) {
   IncomingFrame incoming = ReadIncomingFrame(frame);
   if (auto* bad = std::get_if<BadInput>(&incoming)) {
     // The frame's first bytes may be a player's words: shown only when verbose.
-    log_.Line(connection->name() + ": skipped " + bad->reason + " (" +
-              std::to_string(frame.size()) + " bytes)" +
-              (log_.verbose() ? ": " + service::ServiceLog::Excerpt(frame) : ""));
+    log_.Repeated(connection->name() + ": skipped " + bad->reason,
+                  connection->name() + ": skipped " + bad->reason + " (" +
+                      std::to_string(frame.size()) + " bytes)" +
+                      (log_.verbose() ? ": " + service::ServiceLog::Excerpt(frame) : ""));
     return;
   }
   if (auto* answer = std::get_if<ApiAnswer>(&incoming)) {
@@ -153,10 +185,13 @@ void Service::OnFrame(const std::shared_ptr<Connection>& connection, std::string
       ++refusedWhileStopping_;
       return;
     }
-    // A message id 0 names no message, so it cannot tell a repeat.
+    // A message id 0 names no message, so it cannot tell a repeat. Ids are only unique
+    // within a conversation (hashed or counted per group by some implementations).
+    const std::string where = message->conversation == Conversation::kGroup
+                                  ? ":g" + message->groupId
+                                  : ":p" + message->userId;
     if (message->messageId != "0" &&
-        !recent_.FirstSighting(message->selfId + ":m" + message->messageId,
-                               std::chrono::steady_clock::now())) {
+        !FirstSighting(connection, message->selfId + where + ":m" + message->messageId)) {
       return;
     }
     Play(connection, *message);
@@ -168,9 +203,8 @@ void Service::OnFrame(const std::shared_ptr<Connection>& connection, std::string
       ++refusedWhileStopping_;
       return;
     }
-    if (!recent_.FirstSighting(friendAdded->selfId + ":f" + friendAdded->userId + ":" +
-                                   std::to_string(friendAdded->time),
-                               std::chrono::steady_clock::now())) {
+    if (!FirstSighting(connection, friendAdded->selfId + ":f" + friendAdded->userId + ":" +
+                                       std::to_string(friendAdded->time))) {
       return;
     }
     Welcome(connection, *friendAdded);
@@ -184,17 +218,21 @@ void Service::Play(const std::shared_ptr<Connection>& connection, const GameMess
                                                             : std::string()) +
               "user " + message.userId + " message " + message.messageId + ": " + message.text);
   }
-  game_.Post([this, weak = std::weak_ptr<Connection>(connection), message] {
-    OneBotSender sender([this, weak, botId = message.selfId](
-                            OutgoingMessage reply) { Deliver(weak, botId, std::move(reply)); },
-                        log_);
-    const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
-    if (message.conversation == Conversation::kGroup) {
-      RouteGroupMessage(context, message.groupId, message.userId, message.messageId, message.text);
-    } else {
-      RouteDirectMessage(context, message.userId, message.messageId, message.text);
-    }
-  });
+  game_.Post(
+      [this, weak = std::weak_ptr<Connection>(connection), message] {
+        folder_.Refresh();
+        OneBotSender sender([this, weak, botId = message.selfId](
+                                OutgoingMessage reply) { Deliver(weak, botId, std::move(reply)); },
+                            log_);
+        const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
+        if (message.conversation == Conversation::kGroup) {
+          RouteGroupMessage(context, message.groupId, message.userId, message.messageId,
+                            message.text);
+        } else {
+          RouteDirectMessage(context, message.userId, message.messageId, message.text);
+        }
+      },
+      message.text.size());
 }
 
 void Service::Welcome(const std::shared_ptr<Connection>& connection,
@@ -220,8 +258,9 @@ void Service::Deliver(std::weak_ptr<Connection> connection, std::string botId,
       }
     }
     if (!target) {
-      log_.Line(std::string(ApiAction(message.conversation)) + " to " + message.target +
-                " not sent: no connection of bot " + botId + " is open");
+      log_.Repeated("replies not sent: no connection of bot " + botId + " is open",
+                    std::string(ApiAction(message.conversation)) + " to " + message.target +
+                        " not sent: no connection of bot " + botId + " is open");
       return;
     }
     target->Send(message);

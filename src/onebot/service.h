@@ -21,6 +21,7 @@
 #include "onebot/service_options.h"
 #include "service/game_queue.h"
 #include "service/recent_events.h"
+#include "service/repeating_timer.h"
 #include "service/served_folder.h"
 #include "service/service_log.h"
 #include "service/stop_signals.h"
@@ -41,6 +42,8 @@ inline constexpr std::chrono::minutes kRepeatWindow{5};
 inline constexpr size_t kRepeatMemory = 200'000;
 // How long the shut-down waits for the connections to close after the last reply.
 inline constexpr std::chrono::seconds kCloseGrace{5};
+// How often the log's counts are written and the settings files looked at between commands.
+inline constexpr std::chrono::seconds kHousekeepingInterval{2};
 
 class Service final : public ConnectionOwner {
  public:
@@ -63,6 +66,7 @@ class Service final : public ConnectionOwner {
   void OnFrame(const std::shared_ptr<Connection>& connection, std::string frame) override;
   void OnClosed(Connection& connection) override;
   std::chrono::milliseconds ReserveSend(const std::string& botId) override;
+  bool PauseReading(const std::shared_ptr<Connection>& connection) override;
   service::ServiceLog& log() override { return log_; }
 
   // A connection whose handshake succeeded (from the listener or a connector).
@@ -77,6 +81,9 @@ class Service final : public ConnectionOwner {
   // Hands a reply made on the game thread to the network thread: to the connection its event
   // came from, or, when that has ended, to another open connection of the same bot.
   void Deliver(std::weak_ptr<Connection> connection, std::string botId, OutgoingMessage message);
+  // Whether an event with this key was not played already; a repeat is logged.
+  bool FirstSighting(const std::shared_ptr<Connection>& connection, const std::string& key);
+  void ResumeReading();
   void BeginStop();
   void CloseAll();
   void StopWhenAllClosed();
@@ -92,6 +99,9 @@ class Service final : public ConnectionOwner {
   uint16_t listeningPort_ = 0;
   std::vector<std::shared_ptr<Connector>> connectors_;
   std::vector<std::weak_ptr<Connection>> connections_;
+  // Held: a connection that reads nothing has no other owner while it writes nothing.
+  std::vector<std::shared_ptr<Connection>> paused_;
+  service::RepeatingTimer housekeeping_;
   service::RecentEvents recent_{kRepeatWindow, kRepeatMemory};
   std::unordered_map<std::string, std::chrono::steady_clock::time_point> nextSend_;
   size_t refusedWhileStopping_ = 0;

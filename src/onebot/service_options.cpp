@@ -35,6 +35,7 @@ std::vector<service::Option> OptionTable(ServiceOptions& options, bool& listenGi
       {"listen", "HOST:PORT",
        "accept OneBot v11 implementations connecting here (reverse\n"
        "WebSocket, paths /onebot/v11/ws, /ws and /; default 127.0.0.1:6700)",
+       "在此等待 OneBot v11 实现连入（反向 WebSocket，默认 127.0.0.1:6700）",
        [&](std::string_view text) -> std::string {
          std::string host, port;
          if (!service::SplitHostPort(text, host, port)) {
@@ -49,6 +50,7 @@ std::vector<service::Option> OptionTable(ServiceOptions& options, bool& listenGi
       {"connect", "ws://HOST:PORT/PATH",
        "connect to an implementation's WebSocket server (forward; may be\n"
        "given more than once; alone it turns listening off)",
+       "连接到实现的 WebSocket 服务端（正向，可给多次；只给它时不再监听）",
        [&](std::string_view text) -> std::string {
          std::optional<ForwardTarget> target = ParseForwardTarget(text);
          if (!target) {
@@ -60,6 +62,7 @@ std::vector<service::Option> OptionTable(ServiceOptions& options, bool& listenGi
          return {};
        }},
       {"token", "TEXT", "the access token (default: the variable YX_ONEBOT_TOKEN)",
+       "访问令牌（默认取环境变量 YX_ONEBOT_TOKEN）",
        [&](std::string_view text) -> std::string {
          options.token = std::string(text);
          tokenGiven = true;
@@ -67,6 +70,7 @@ std::vector<service::Option> OptionTable(ServiceOptions& options, bool& listenGi
        }},
       service::DataFolderOption(options.dataFolder),
       {"send-interval", "MS", "least time between two sends of one bot (default 0, off)",
+       "同一机器人两次发送的最短间隔，毫秒（默认 0，不限）",
        [&](std::string_view text) -> std::string {
          std::optional<uint64_t> ms = service::DecimalNumber(text, 3'600'000);
          if (!ms) {
@@ -100,6 +104,12 @@ std::variant<ServiceOptions, HelpRequested, OptionsError> ParseServiceOptions(
         variable != request.variables.end()) {
       options.token = variable->second;
     }
+  }
+  if (!options.token.empty() && options.token.find_first_not_of(" \t") == std::string::npos) {
+    return OptionsError{
+        "the access token is blank: spaces match no token an implementation sends. Give a token "
+        "of visible characters (the same in the implementation), or none to listen on "
+        "127.0.0.1 without one."};
   }
   if (!options.connect.empty() && !listenGiven) options.listen = false;
   if (options.listen && options.token.empty() && !IsLoopbackHost(options.listenHost)) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "service/error_text.h"
+
 namespace yx::onebot {
 
 namespace asio = boost::asio;

@@ -188,6 +188,20 @@ std::string Utf8ToGbk(std::string_view utf8);
 // system does not say.
 uint64_t ResidentBytes();
 
+// A service keeps a descriptor per connection: raises the soft limit on open descriptors to
+// the hard one, so that an operator's LimitNOFILE or ulimit -Hn is what counts. Returns the
+// limit in force (0 where the system has none of this kind, as on Windows).
+uint64_t RaiseDescriptorLimit();
+
+// The system's text for one of its error numbers (errno; a Win32 or Winsock error), as UTF-8:
+// on Windows taken in UTF-16, so a Chinese system's texts are not written in its ANSI code
+// page.
+std::string SystemErrorText(int code);
+
+// Text in the system's ANSI code page as UTF-8, for files saved by Notepad in it; nullopt when
+// the bytes are not valid in it, and always where the system has no such code page (POSIX).
+std::optional<std::string> AnsiToUtf8(std::string_view ansi);
+
 // Names the calling thread for debuggers; best effort.
 void NameThisThread(const char* name);
 

@@ -43,8 +43,9 @@ bool TokenRefused(const HttpAnswer& answer) {
   return code >= kFirstTokenCode && code <= kLastTokenCode;
 }
 
-ApiLanes::ApiLanes(Origin api, std::string caFile, TokenSource& tokens, LogLine log, size_t lanes)
-    : api_(std::move(api)), caFile_(std::move(caFile)), tokens_(tokens), log_(std::move(log)) {
+ApiLanes::ApiLanes(Origin api, std::string caFile, TokenSource& tokens, service::ServiceLog& log,
+                   size_t lanes)
+    : api_(std::move(api)), caFile_(std::move(caFile)), tokens_(tokens), log_(log) {
   for (size_t i = 0; i < lanes; ++i) {
     lanes_.push_back(std::make_unique<Lane>());
     Lane& lane = *lanes_.back();
@@ -97,7 +98,7 @@ void ApiLanes::Make(Lane& lane, const ApiCall& call) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const std::optional<std::string> token = tokens_.Current();
     if (!token) {
-      log_(call.what + " not sent: no access token");
+      log_.Repeated("not sent: no access token", call.what + " not sent: no access token");
       return;
     }
     answer = lane.client->Exchange(
@@ -105,10 +106,13 @@ void ApiLanes::Make(Lane& lane, const ApiCall& call) {
         {{"Authorization", "QQBot " + *token}, {"Content-Type", "application/json"}}, call.body);
     if (!TokenRefused(answer)) break;
     tokens_.Refused(*token);
-    if (attempt == 0) log_("the access token was refused; fetching a new one");
+    if (attempt == 0) log_.Line("the access token was refused; fetching a new one");
   }
   const std::string failure = FailureOf(answer);
-  if (!failure.empty()) log_(call.what + " failed: " + failure);
+  if (!failure.empty()) {
+    log_.Repeated("API call failed: " + failure.substr(0, failure.find(':')),
+                  call.what + " failed: " + failure);
+  }
 }
 
 }  // namespace yx::qqbot

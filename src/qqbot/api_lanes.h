@@ -1,7 +1,8 @@
 // The OpenAPI calls on their way out. Calls of one conversation go through one lane, one after
 // another, so its replies leave in the order the game made them; the lanes run side by side,
 // each with its own kept-alive connection. A failed call (an HTTP status, or an answer whose
-// body holds a code) is logged with the code and message and not sent again, except once after
+// body holds a code) is logged with the code and message (a flood of one code as a count a
+// minute) and not sent again, except once after
 // the token was refused: a new token is fetched and the call made with it.
 // Post is thread-safe; Finish makes every call posted so far, then ends the lanes.
 #pragma once
@@ -18,6 +19,7 @@
 #include "qqbot/api_call.h"
 #include "qqbot/http_client.h"
 #include "qqbot/token_source.h"
+#include "service/service_log.h"
 
 namespace yx::qqbot {
 
@@ -30,8 +32,7 @@ bool TokenRefused(const HttpAnswer& answer);
 
 class ApiLanes {
  public:
-  using LogLine = std::function<void(const std::string&)>;
-  ApiLanes(Origin api, std::string caFile, TokenSource& tokens, LogLine log,
+  ApiLanes(Origin api, std::string caFile, TokenSource& tokens, service::ServiceLog& log,
            size_t lanes = kApiLanes);
   ~ApiLanes();  // Finish()
 
@@ -53,7 +54,7 @@ class ApiLanes {
   Origin api_;
   std::string caFile_;
   TokenSource& tokens_;
-  LogLine log_;
+  service::ServiceLog& log_;
   std::vector<std::unique_ptr<Lane>> lanes_;
 };
 

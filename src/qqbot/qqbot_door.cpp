@@ -12,7 +12,6 @@ namespace yx::qqbot {
 namespace {
 
 constexpr std::string_view kAcknowledged = R"({"op":12})";
-constexpr size_t kMostSkipReasons = 100;
 
 int64_t SystemSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -36,7 +35,11 @@ QqbotDoor::QqbotDoor(QqbotOptions options, service::ServiceLog& log, WallClock n
       signals_(io_),
       server_(
           io_, [this](const WebhookRequest& request) { return Handle(request); },
-          [this](const std::string& why) { SkipOnce(why); }) {}
+          [this](const std::string& why) { Skip(why); }),
+      housekeeping_(io_, kHousekeepingInterval, [this] {
+        log_.Flush();
+        game_.Post([this] { folder_.Refresh(); });
+      }) {}
 
 QqbotDoor::~QqbotDoor() {
   game_.Finish();
@@ -69,8 +72,7 @@ bool QqbotDoor::Start() {
   tokens_ = std::make_unique<TokenSource>(*tokenOrigin, tokenTarget, options_.caFile,
                                           options_.appId, options_.secret,
                                           [this](const std::string& line) { log_.Line(line); });
-  lanes_ = std::make_unique<ApiLanes>(*apiOrigin, options_.caFile, *tokens_,
-                                      [this](const std::string& line) { log_.Line(line); });
+  lanes_ = std::make_unique<ApiLanes>(*apiOrigin, options_.caFile, *tokens_, log_);
   std::string error;
   if (!options_.certFile.empty() && !server_.UseTls(options_.certFile, options_.keyFile, error)) {
     log_.Line(error);
@@ -87,19 +89,19 @@ bool QqbotDoor::Start() {
             options_.appId + "; " + (options_.certFile.empty() ? "HTTP" : "HTTPS") +
             " callbacks on " + options_.listenHost + ":" + std::to_string(server_.port()) +
             options_.path + "; API " + options_.apiBase +
-            (tokenHad ? "" : "; no access token yet") +
-            (folder_.masterOpenId().empty() ? "; no master (修仙设置/主人ID.ini)"
-                                            : "; master " + folder_.masterOpenId()));
+            (tokenHad ? "" : "; no access token yet") + folder_.SettingsSummary());
   return true;
 }
 
 void QqbotDoor::Run() {
   signals_.Watch(log_, [this] { BeginStop(); });
+  housekeeping_.Start();
   server_.Start();
   io_.run();
   game_.Finish();
   lanes_->Finish();
   folder_.End();
+  log_.Flush(/*all=*/true);
   log_.Line(std::string(kProgram) + " stopped");
 }
 
@@ -114,26 +116,19 @@ void QqbotDoor::BeginStop() {
   if (stopping_) return;
   stopping_ = true;
   signals_.Cancel();
+  housekeeping_.Stop();
   server_.Stop();
   // The events acknowledged are played first; then the network thread ends, and Run makes
   // their calls.
   game_.Post([this] { boost::asio::post(io_, [this] { io_.stop(); }); });
 }
 
-void QqbotDoor::SkipOnce(const std::string& why) {
-  if (skipped_.size() >= kMostSkipReasons || !skipped_.insert(why).second) return;
-  log_.Line("skipped " + why + " (logged once)");
-}
+// Each kind is written once a minute at most, with a count of the others (ServiceLog::Repeated):
+// a flood of bad requests cannot fill the log.
+void QqbotDoor::Skip(const std::string& why) { log_.Repeated("skipped " + why, "skipped " + why); }
 
 WebhookAnswer QqbotDoor::Refuse(int status, const std::string& why) {
-  ++refusedSinceLog_;
-  const auto now = std::chrono::steady_clock::now();
-  if (now >= nextRefusalLog_) {
-    log_.Line("refused " + std::to_string(refusedSinceLog_) + " callback" +
-              (refusedSinceLog_ == 1 ? "" : "s") + " since the last such line; the last: " + why);
-    refusedSinceLog_ = 0;
-    nextRefusalLog_ = now + kRefusalLogInterval;
-  }
+  log_.Repeated("refused a callback", "refused a callback: " + why);
   return {status, R"({"message":"refused"})"};
 }
 
@@ -149,8 +144,8 @@ WebhookAnswer QqbotDoor::Handle(const WebhookRequest& request) {
     return Refuse(401, "a timestamp " + std::to_string(skew) + " s from this machine's clock");
   }
   if (request.method != "POST" || request.path != options_.path) {
-    SkipOnce("a " + service::ServiceLog::Excerpt(request.method, 16) + " request to " +
-             service::ServiceLog::Excerpt(request.path, 80));
+    Skip("a " + service::ServiceLog::Excerpt(request.method, 16) + " request to " +
+         service::ServiceLog::Excerpt(request.path, 80));
     return {404, R"({"message":"not found"})"};
   }
   Callback callback = ReadCallback(request.body);
@@ -161,11 +156,17 @@ WebhookAnswer QqbotDoor::Handle(const WebhookRequest& request) {
                      .dump()};
   }
   if (const auto* skip = std::get_if<NotPlayed>(&callback)) {
-    SkipOnce(service::ServiceLog::Excerpt(skip->reason, 120));
+    Skip(service::ServiceLog::Excerpt(skip->reason, 120));
     return {200, std::string(kAcknowledged)};
   }
-  // Not acknowledged: the platform delivers it again, to this service once it is back.
+  // Not acknowledged: the platform delivers it again, to this service once it is back or has
+  // caught up.
   if (stopping_) return {503, R"({"message":"stopping"})"};
+  if (game_.Full()) {
+    log_.Repeated("busy", "answered 503: the game is " + std::to_string(service::kGameQueueBound) +
+                              " events behind");
+    return {503, R"({"message":"busy"})"};
+  }
   const auto now = std::chrono::steady_clock::now();
   if (const auto* message = std::get_if<ChatMessage>(&callback)) {
     // Both ids: the platform may deliver the same message again under a new event id.
@@ -185,21 +186,24 @@ void QqbotDoor::Play(const ChatMessage& message) {
               "user " + message.user + " message " + message.messageId + ": " +
               service::ServiceLog::Excerpt(message.text, 200));
   }
-  game_.Post([this, message] {
-    QqbotSender sender(
-        {Answered::By::kMessage, message.messageId}, std::string(),
-        [this](ApiCall call) {
-          if (log_.verbose()) log_.Line(call.what + ": " + call.body);
-          lanes_->Post(std::move(call));
-        },
-        [this](const std::string& line) { log_.Line(line); });
-    const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
-    if (message.chat == Chat::kGroup) {
-      RouteGroupMessage(context, message.group, message.user, message.messageId, message.text);
-    } else {
-      RouteDirectMessage(context, message.user, message.messageId, message.text);
-    }
-  });
+  game_.Post(
+      [this, message] {
+        folder_.Refresh();
+        QqbotSender sender(
+            {Answered::By::kMessage, message.messageId}, std::string(),
+            [this](ApiCall call) {
+              if (log_.verbose()) log_.Line(call.what + ": " + call.body);
+              lanes_->Post(std::move(call));
+            },
+            [this](const std::string& line) { log_.Line(line); });
+        const RouteContext context{IniStore::For(folder_.path()), folder_.masterOpenId(), sender};
+        if (message.chat == Chat::kGroup) {
+          RouteGroupMessage(context, message.group, message.user, message.messageId, message.text);
+        } else {
+          RouteDirectMessage(context, message.user, message.messageId, message.text);
+        }
+      },
+      message.text.size());
 }
 
 void QqbotDoor::Play(const PlatformEvent& event) {
@@ -209,6 +213,7 @@ void QqbotDoor::Play(const PlatformEvent& event) {
               event.user);
   }
   game_.Post([this, event] {
+    folder_.Refresh();
     // A button pressed one to one has no group: its group texts go to the presser.
     QqbotSender sender(
         {Answered::By::kEvent, event.eventId}, event.group.empty() ? event.user : std::string(),

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "qqbot/api_lanes.h"
@@ -26,6 +25,7 @@
 #include "service/door_main.h"
 #include "service/game_queue.h"
 #include "service/recent_events.h"
+#include "service/repeating_timer.h"
 #include "service/served_folder.h"
 #include "service/service_log.h"
 #include "service/stop_signals.h"
@@ -38,8 +38,8 @@ inline constexpr std::chrono::minutes kTimestampTolerance{5};
 // How long a delivered event is remembered, so that a second delivery is not played again.
 inline constexpr std::chrono::minutes kRepeatWindow{5};
 inline constexpr size_t kRepeatMemory = 200'000;
-// Refused callbacks are logged at most this often.
-inline constexpr std::chrono::minutes kRefusalLogInterval{1};
+// How often the log's counts of repeated lines are written and the settings files looked at.
+inline constexpr std::chrono::seconds kHousekeepingInterval{2};
 
 class QqbotDoor final : public service::Door {
  public:
@@ -60,7 +60,7 @@ class QqbotDoor final : public service::Door {
 
  private:
   WebhookAnswer Refuse(int status, const std::string& why);
-  void SkipOnce(const std::string& why);
+  void Skip(const std::string& why);
   void Play(const ChatMessage& message);
   void Play(const PlatformEvent& event);
   void BeginStop();
@@ -76,10 +76,8 @@ class QqbotDoor final : public service::Door {
   boost::asio::io_context io_;
   service::StopSignals signals_;
   WebhookServer server_;
+  service::RepeatingTimer housekeeping_;
   service::RecentEvents recent_{kRepeatWindow, kRepeatMemory};
-  std::set<std::string> skipped_;
-  std::chrono::steady_clock::time_point nextRefusalLog_{};
-  size_t refusedSinceLog_ = 0;
   bool stopping_ = false;
 
   service::GameQueue game_;

@@ -33,8 +33,9 @@ std::vector<service::Option> OptionTable(
     std::optional<std::string> (*readFile)(const std::string&)) {
   return {
       {"listen", "HOST:PORT",
-       "接收平台回调的地址 / where the platform's callbacks arrive\n"
-       "(default 127.0.0.1:8080; the platform calls ports 80, 443, 8080, 8443)",
+       "where the platform's callbacks arrive (default 127.0.0.1:8080;\n"
+       "the platform calls ports 80, 443, 8080 and 8443 only)",
+       "接收平台回调的地址（默认 127.0.0.1:8080；平台只调用 80、443、8080、8443 端口）",
        [&](std::string_view text) -> std::string {
          std::string host, port;
          if (!service::SplitHostPort(text, host, port)) {
@@ -44,20 +45,21 @@ std::vector<service::Option> OptionTable(
          options.listenPort = static_cast<uint16_t>(*service::DecimalNumber(port, 65535));
          return {};
        }},
-      {"path", "PATH", "回调地址的路径 / the callback URL's path (default /)",
+      {"path", "PATH", "the callback URL's path (default /)", "回调地址的路径（默认 /）",
        [&](std::string_view text) -> std::string {
          if (!text.starts_with('/')) return "--path " + std::string(text) + ": starts with /";
          options.path = std::string(text);
          return {};
        }},
-      {"app-id", "ID", "机器人的 AppID / the bot's AppID (required)",
+      {"app-id", "ID", "the bot's AppID (required)", "机器人的 AppID（必填）",
        [&](std::string_view text) -> std::string {
          options.appId = std::string(text);
          return {};
        }},
       {"secret-file", "FILE",
-       "读取机器人密钥 AppSecret 的文件 / a file holding the bot's secret\n"
-       "(default: the variable YX_QQBOT_SECRET, or \"secret = …\" in the config file)",
+       "a file holding the bot's secret (default: the variable\n"
+       "YX_QQBOT_SECRET, or \"secret = …\" in the config file)",
+       "存放机器人密钥 AppSecret 的文件（默认取环境变量 YX_QQBOT_SECRET，或配置文件里的 secret）",
        [&options, &given, readFile](std::string_view text) -> std::string {
          const std::optional<std::string> contents =
              readFile ? readFile(std::string(text)) : std::nullopt;
@@ -67,30 +69,35 @@ std::vector<service::Option> OptionTable(
          return {};
        }},
       {"secret", "TEXT",
-       "机器人密钥，只写在配置文件里 / the bot's secret: only as \"secret = …\" in\n"
-       "the config file (refused on the command line, where others can read it)",
+       "the bot's secret: only as \"secret = …\" in the config file\n"
+       "(refused on the command line, where others can read it)",
+       "机器人密钥：只能写在配置文件里（命令行上别人看得到，不接受）",
        [&](std::string_view text) -> std::string {
          options.secret = std::string(text);
          given.secret = true;
          return {};
        }},
-      {"api-base", "URL", "OpenAPI 地址 / the OpenAPI (default https://api.sgroup.qq.com)",
+      {"api-base", "URL", "the OpenAPI (default https://api.sgroup.qq.com)",
+       "OpenAPI 地址（默认 https://api.sgroup.qq.com）",
        [&](std::string_view text) { return Url("api-base", text, options.apiBase); }},
       {"token-url", "URL",
-       "获取 AccessToken 的地址 / where the access token comes from\n"
+       "where the access token comes from\n"
        "(default https://bots.qq.com/app/getAppAccessToken)",
+       "获取 AccessToken 的地址",
        [&](std::string_view text) { return Url("token-url", text, options.tokenUrl); }},
-      {"ca-file", "FILE", "额外信任的 CA 证书 / an extra certificate authority for the API (PEM)",
+      {"ca-file", "FILE", "an extra certificate authority for the two URLs above (PEM; Linux only)",
+       "额外信任的 CA 证书（PEM，仅 Linux）",
        [&](std::string_view text) -> std::string {
          options.caFile = std::string(text);
          return {};
        }},
-      {"cert", "FILE", "HTTPS 证书链 / serve HTTPS with this certificate chain (PEM; with --key)",
+      {"cert", "FILE", "serve HTTPS with this certificate chain (PEM, with --key; Linux only)",
+       "用此证书链提供 HTTPS（PEM，与 --key 一起；仅 Linux）",
        [&](std::string_view text) -> std::string {
          options.certFile = std::string(text);
          return {};
        }},
-      {"key", "FILE", "HTTPS 私钥 / the certificate's private key (PEM)",
+      {"key", "FILE", "the certificate's private key (PEM)", "证书的私钥（PEM）",
        [&](std::string_view text) -> std::string {
          options.keyFile = std::string(text);
          return {};

@@ -1,6 +1,7 @@
 #include "qqbot/webhook_server.h"
 
 #include "qqbot/webhook_session.h"
+#include "service/error_text.h"
 
 namespace yx::qqbot {
 
@@ -28,7 +29,8 @@ bool WebhookServer::Open(const std::string& host, uint16_t port, std::string& er
   if (!code) acceptor_.bind(endpoint, code);
   if (!code) acceptor_.listen(asio::socket_base::max_listen_connections, code);
   if (code) {
-    error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + code.message();
+    error =
+        "cannot listen on " + host + ":" + std::to_string(port) + ": " + service::ErrorText(code);
     return false;
   }
   port_ = acceptor_.local_endpoint().port();

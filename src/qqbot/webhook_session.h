@@ -10,6 +10,7 @@
 #include <string>
 
 #include "qqbot/webhook_server.h"
+#include "service/error_text.h"
 
 namespace yx::qqbot {
 
@@ -64,7 +65,7 @@ class WebhookSession : public std::enable_shared_from_this<WebhookSession<Stream
       if (error != http::error::end_of_stream && error != beast::error::timeout &&
           error != boost::asio::error::eof && error != boost::asio::error::connection_reset &&
           error != boost::asio::error::operation_aborted) {
-        shared_->refused("a request that is not HTTP (" + error.message() + ")");
+        shared_->refused("a request that is not HTTP (" + service::ErrorText(error) + ")");
       }
       Close();
       return;

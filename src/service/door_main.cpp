@@ -11,9 +11,7 @@ std::optional<std::string> ReadConfigFile(const std::string& path) {
   return platform::ReadWholeFile(path);
 }
 
-}  // namespace
-
-int RunDoor(const DoorProgram& program, int argc, char** argv) {
+int RunDoorOrThrow(const DoorProgram& program, int argc, char** argv) {
   OptionsRequest request;
   request.arguments = platform::ProgramArguments(argc, argv);
   for (const std::string& name : program.variables) {
@@ -30,6 +28,7 @@ int RunDoor(const DoorProgram& program, int argc, char** argv) {
                         std::string(program.name) + ": " + error->message + "\n");
     return kWrongOptions;
   }
+  platform::RaiseDescriptorLimit();
   Door& door = *std::get<std::unique_ptr<Door>>(made);
   if (!door.Start()) return kCannotStart;
   platform::OnConsoleStop([&door] { door.RequestStop(); });
@@ -38,6 +37,20 @@ int RunDoor(const DoorProgram& program, int argc, char** argv) {
   platform::OnConsoleStop({});
   platform::ConsoleStopFinished();
   return kStopped;
+}
+
+}  // namespace
+
+int RunDoor(const DoorProgram& program, int argc, char** argv) {
+  try {
+    return RunDoorOrThrow(program, argc, argv);
+  } catch (const std::exception& error) {
+    // The door's destructors have closed the data folder by now.
+    platform::WriteText(
+        platform::OutputStream::kError,
+        std::string(program.name) + ": stopped by an unexpected error: " + error.what() + "\n");
+    return kCannotStart;
+  }
 }
 
 }  // namespace yx::service

@@ -2,8 +2,9 @@
 // standard output; a wrong option on standard error), starts the door, lets a closed console
 // window ask it to stop as Ctrl+C does, runs it until it is stopped.
 //
-// Exit status: 0 after a requested stop, 1 when the service could not start, 2 for wrong
-// options.
+// Exit status: 0 after a requested stop, 1 when the service could not start (or an unexpected
+// error ended it: no exception leaves main), 2 for wrong options. The soft limit on open
+// descriptors is raised to the hard one first.
 #pragma once
 
 #include <functional>

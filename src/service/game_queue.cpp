@@ -4,17 +4,25 @@
 
 namespace yx::service {
 
-GameQueue::GameQueue() : thread_([this] { Loop(); }) {}
+GameQueue::GameQueue(std::function<void()> onRoom)
+    : onRoom_(std::move(onRoom)), thread_([this] { Loop(); }) {}
 
 GameQueue::~GameQueue() { Finish(); }
 
-void GameQueue::Post(std::function<void()> work) {
+void GameQueue::Post(std::function<void()> work, size_t bytes) {
   {
     std::lock_guard lock(mutex_);
     if (finishing_) return;
-    work_.push_back(std::move(work));
+    work_.emplace_back(std::move(work), bytes);
+    bytes_ += bytes;
   }
   wake_.notify_one();
+}
+
+bool GameQueue::Full() {
+  std::lock_guard lock(mutex_);
+  if (work_.size() >= kGameQueueBound || bytes_ >= kGameQueueBytes) full_ = true;
+  return full_;
 }
 
 void GameQueue::Finish() {
@@ -30,13 +38,20 @@ void GameQueue::Loop() {
   platform::NameThisThread("yx-game");
   for (;;) {
     std::function<void()> work;
+    bool room = false;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return finishing_ || !work_.empty(); });
       if (work_.empty()) return;
-      work = std::move(work_.front());
+      work = std::move(work_.front().first);
+      bytes_ -= work_.front().second;
       work_.pop_front();
+      if (full_ && work_.size() <= kGameQueueBound / 2 && bytes_ <= kGameQueueBytes / 2) {
+        full_ = false;
+        room = true;
+      }
     }
+    if (room && onRoom_) onRoom_();
     work();
   }
 }

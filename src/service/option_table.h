@@ -24,6 +24,7 @@ struct Option {
   std::string name;       // without the dashes
   std::string valueName;  // as the help shows it ("HOST:PORT"); empty for a switch
   std::string help;       // the help's lines for it, "\n" between them
+  std::string chinese;    // the same in Chinese, one line or more
   // Takes the value ("true" or "false" for a switch); an error message or "".
   std::function<std::string(std::string_view value)> apply;
 };

@@ -33,10 +33,12 @@ TEST_F(MasterSetupTest, ThePluginTakesTheNamedPlayerForItsMaster) {
   std::string said;
   // Typed in another letter case: written as 修仙ID.ini registers it.
   ASSERT_EQ(RunAdmin({"master", Data(), "operator7"}, &said), 0) << said;
-  EXPECT_EQ(said, "已写入 " + platform::PathForPeople("修仙设置/主人ID.ini") +
-                      "：[主人ID] 主人ID=OPERATOR7（玩家ID 1）。\n"
-                      "插件在下次启用（Enable）时读取它：在宿主里停用再启用插件，主人命令就对这个"
-                      "账号生效。\n");
+  EXPECT_EQ(said,
+            "已写入 " + platform::PathForPeople("修仙设置/主人ID.ini") +
+                "：[主人ID] 主人ID=OPERATOR7（玩家ID 1）。\n"
+                "正在运行的服务（yunxiu-onebot 等）几秒内就读到它，主人命令立即对这个账号生效；"
+                "插件在下次启用（Enable）时读取它：在宿主里停用再启用插件，主人命令就对这个"
+                "账号生效。\n");
   EXPECT_EQ(MasterFile(), platform::Utf8ToGbk("[主人ID]\r\n主人ID=OPERATOR7\r\n"));
   Group("OPERATOR7", "赐灵石1:100");
   EXPECT_EQ(Stones(), before) << "read at Enable only";

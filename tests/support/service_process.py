@@ -11,12 +11,12 @@ class ServiceProcess:
     """A service started with `command` in `cwd`, its standard error kept in `log_path`; waits
     give up after `timeout` seconds unless told otherwise."""
 
-    def __init__(self, command, cwd, log_path, env, timeout):
+    def __init__(self, command, cwd, log_path, env, timeout, preexec=None):
         self.timeout = timeout
         self.log_path = log_path
         self.log_file = open(log_path, "wb")
         self.process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL,
-                                        stderr=self.log_file, env=env)
+                                        stderr=self.log_file, env=env, preexec_fn=preexec)
 
     def log(self):
         with open(self.log_path, "rb") as f:

@@ -49,7 +49,8 @@ const char* const kHostCommandsHelp =
     "  :master           让当前玩家成为主人（停用插件，写入 主人ID.ini，再启用）\n"
     "  :button 数据      按下消息按钮，例如 :button 领取补偿\n"
     "  :friend-add       当前玩家添加机器人为好友\n"
-    "  :settings         查看设置；:settings 编号 值 修改一项（停用插件，写入设置文件，再启用）\n"
+    "  :settings         查看设置；:settings 编号 查看一项；:settings 编号 值 "
+    "修改一项（停用插件，写入设置文件，再启用）\n"
     "  :backup on|off    打开或关闭修仙自动备份（同样停用、写入、再启用）\n"
     "  :log              查看主机日志\n"
     "  :help             显示这段说明\n"
@@ -193,6 +194,12 @@ void ChatSession::Settings(const std::string& argument) {
     return;
   }
   const size_t index = static_cast<size_t>(number[0] - '1');
+  if (space == std::string::npos) {
+    // A number alone asks what the setting is; only ":settings N 值" writes.
+    out_ << "  " << index + 1 << " " << bounds[index].label << " = " << bounds[index].value
+         << "（修改：:settings " << index + 1 << " 值）\n";
+    return;
+  }
   admin::BoundWrite write;
   WhileDisabled([&] {
     write = admin::WriteBound(dataFolder_, index, value);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "qqbot/http_client.h"
+#include "service/error_text.h"
 
 namespace yx::qqbot {
 namespace {
@@ -65,7 +66,7 @@ class BeastClient final : public HttpClient {
     tcp::resolver resolver(io_);
     const auto endpoints = resolver.resolve(origin_.host, origin_.port, code);
     if (code) {
-      error = "cannot resolve " + origin_.host + ": " + code.message();
+      error = "cannot resolve " + origin_.host + ": " + service::ErrorText(code);
       return false;
     }
     if (origin_.tls) {
@@ -84,7 +85,8 @@ class BeastClient final : public HttpClient {
       Run();
     }
     if (code) {
-      error = "cannot connect to " + origin_.host + ":" + origin_.port + ": " + code.message();
+      error = "cannot connect to " + origin_.host + ":" + origin_.port + ": " +
+              service::ErrorText(code);
       stream_.emplace<std::monostate>();
       return false;
     }
@@ -111,7 +113,7 @@ class BeastClient final : public HttpClient {
       idleClosed_ = read == 0 &&
                     (code == http::error::end_of_stream || code == asio::error::connection_reset ||
                      code == asio::error::eof || code == asio::error::broken_pipe);
-      answer.error = code.message();
+      answer.error = service::ErrorText(code);
       stream_.emplace<std::monostate>();
       return;
     }

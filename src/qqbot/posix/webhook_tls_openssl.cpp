@@ -3,6 +3,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include "qqbot/webhook_session.h"
+#include "service/error_text.h"
 
 namespace yx::qqbot {
 namespace {
@@ -22,12 +23,12 @@ class OpenSslSessions final : public WebhookServer::TlsSessions {
     beast::error_code code;
     context_.use_certificate_chain_file(certFile, code);
     if (code) {
-      error = "cannot use the certificate " + certFile + ": " + code.message();
+      error = "cannot use the certificate " + certFile + ": " + service::ErrorText(code);
       return false;
     }
     context_.use_private_key_file(keyFile, ssl::context::pem, code);
     if (code) {
-      error = "cannot use the key " + keyFile + ": " + code.message();
+      error = "cannot use the key " + keyFile + ": " + service::ErrorText(code);
       return false;
     }
     return true;

@@ -5,6 +5,7 @@ service's API calls. Uses Python's websockets from Debian (/usr/bin/python3)."""
 import asyncio
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -73,7 +74,7 @@ class Service(ServiceProcess):
 
     started = 0
 
-    def __init__(self, args, folder=None, env=None):
+    def __init__(self, args, folder=None, env=None, preexec=None):
         self.folder = folder or tempfile.mkdtemp(prefix="yx-onebot-")
         Service.started += 1  # several services may share a folder: each keeps its own log
         environment = dict(os.environ)
@@ -81,8 +82,18 @@ class Service(ServiceProcess):
         environment.update(env or {})
         super().__init__(SERVICE_PREFIX + [SERVICE] + args, self.folder,
                          os.path.join(self.folder, "service-%d.log" % Service.started),
-                         environment, TIMEOUT)
+                         environment, TIMEOUT, preexec)
         self.port = None
+
+    async def log_line(self, pattern, timeout=TIMEOUT):
+        """wait_for_log for a test whose own servers must go on answering meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = re.search(pattern, self.log())
+            if found:
+                return found
+            await asyncio.sleep(0.05)
+        raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
 
     def listening(self):
         self.port = int(self.wait_for_log(r"listening on [^ ]+:(\d+)").group(1))

@@ -160,13 +160,16 @@ async def bad_frames_are_skipped():
             await ws.send(json.dumps(group_event(BOT, 904, 9201, "x" * (1 << 20))))
             # The connection stays and plays on.
             assert await bot.play(group_event(BOT, 905, 9201, "菜单")) == MENU
+        assert service.stop() == 0
         log = service.log()
         for line in ("skipped not JSON", "skipped JSON that is not an object",
                      "neither an event nor an API answer", 'without a valid "user_id"',
                      'without a valid "message"', "skipped a binary frame",
                      "skipped a frame of 1048577 bytes"):
             assert log.count(line) >= 1, (line, log)
-        assert log.count('without a valid "message"') == 2, log
+        # Two frames of one cause within a minute: the first line, then the count at the stop.
+        assert log.count('without a valid "message" (') == 1, log
+        assert 'without a valid "message": 1 more in the last 60 s' in log, log
         assert log.count("skipped a frame of") == 2, log
         assert ini_value(os.path.join(service.data_folder(), "修仙ID.ini"), "修仙ID", "902") is None
     finally:

@@ -191,7 +191,7 @@ def refused_callbacks_play_nothing(folder):
         for case in cases:
             status, _ = service.post(event, **case)
             assert status == 401, (case, status)
-        service.wait_for_log(r"refused 1 callback since the last such line")
+        service.wait_for_log(r"refused a callback: ")
         # Another path, a body over 1 MiB, JSON of another shape, unknown op and t.
         assert service.post(event, path="/other")[0] == 404
         with socket.create_connection(("127.0.0.1", service.port), timeout=10) as raw:
@@ -200,7 +200,7 @@ def refused_callbacks_play_nothing(folder):
         for body in (b"not json", {"op": 0, "t": "MESSAGE_AUDIT_PASS", "d": {}}, {"op": 7},
                      {"op": 0, "t": "C2C_MESSAGE_CREATE", "d": {"id": "m"}}):
             assert service.post(body) == (200, {"op": 12}), body
-        service.wait_for_log(r"skipped event MESSAGE_AUDIT_PASS \(logged once\)")
+        service.wait_for_log(r"skipped event MESSAGE_AUDIT_PASS")
         assert service.post({"op": 0, "t": "MESSAGE_AUDIT_PASS", "d": {}}) == (200, {"op": 12})
         platform.no_more_calls(0)
         assert service.log().count("MESSAGE_AUDIT_PASS") == 1, service.log()

@@ -54,6 +54,7 @@ TEST(LocalHostSettings, WritesAsAnOperatorWhileACommandHoldsTheLock) {
                               ":settings 3 abc\n"
                               ":settings 1 4000\n"
                               ":settings 1 3000\n"
+                              ":settings 4\n"
                               "修炼\n"
                               ":settings\n");
   ASSERT_TRUE(host);
@@ -66,6 +67,7 @@ TEST(LocalHostSettings, WritesAsAnOperatorWhileACommandHoldsTheLock) {
            "照样保存）。\n设置成功：获得灵石下限 = abc",
            "注意：获得修为下限 4000 大于获得修为上限 3000，",
            "┃获得3000点修为\n",
+           "  4 获得灵石上限 = 5000（修改：:settings 4 值）\n",
            "  1 获得修为下限 = 3000\n  2 获得修为上限 = 3000\n  3 获得灵石下限 = abc\n"
            "  4 获得灵石上限 = 5000\n",
        }) {
