@@ -2,13 +2,14 @@
 
 #include "qqbot/webhook_session.h"
 #include "service/error_text.h"
+#include "service/listening_socket.h"
 
 namespace yx::qqbot {
 
 using tcp = asio::ip::tcp;
 
 WebhookServer::WebhookServer(asio::io_context& io, Handle handle, Refused refused)
-    : acceptor_(io), shared_(std::make_shared<Shared>()) {
+    : acceptor_(io), pause_(io), shared_(std::make_shared<Shared>()) {
   shared_->handle = std::move(handle);
   shared_->refused = std::move(refused);
 }
@@ -16,23 +17,7 @@ WebhookServer::WebhookServer(asio::io_context& io, Handle handle, Refused refuse
 WebhookServer::~WebhookServer() { shared_->stopping = true; }
 
 bool WebhookServer::Open(const std::string& host, uint16_t port, std::string& error) {
-  beast::error_code code;
-  const asio::ip::address address =
-      asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, code);
-  if (code) {
-    error = "cannot listen on " + host + ": not an IP address";
-    return false;
-  }
-  const tcp::endpoint endpoint(address, port);
-  acceptor_.open(endpoint.protocol(), code);
-  if (!code) acceptor_.set_option(asio::socket_base::reuse_address(true), code);
-  if (!code) acceptor_.bind(endpoint, code);
-  if (!code) acceptor_.listen(asio::socket_base::max_listen_connections, code);
-  if (code) {
-    error =
-        "cannot listen on " + host + ":" + std::to_string(port) + ": " + service::ErrorText(code);
-    return false;
-  }
+  if (!service::OpenListening(acceptor_, host, port, error)) return false;
   port_ = acceptor_.local_endpoint().port();
   return true;
 }
@@ -43,11 +28,22 @@ void WebhookServer::Stop() {
   shared_->stopping = true;
   beast::error_code ignored;
   acceptor_.close(ignored);
+  pause_.cancel();
 }
 
 void WebhookServer::Accept() {
   acceptor_.async_accept([this, shared = shared_](beast::error_code error, tcp::socket socket) {
     if (shared->stopping) return;
+    if (service::OutOfDescriptors(error)) {
+      // Accepting again at once would fail again at once: wait for descriptors to free.
+      shared->refused("accepting a connection (" + service::ErrorText(error) +
+                      "); raise LimitNOFILE or ulimit -n");
+      pause_.expires_after(service::kAcceptPause);
+      pause_.async_wait([this](beast::error_code paused) {
+        if (!paused) Accept();
+      });
+      return;
+    }
     if (!error) {
       if (shared->tls) {
         shared->tls->Begin(std::move(socket), shared);

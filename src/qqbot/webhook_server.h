@@ -2,13 +2,15 @@
 // a time (kept alive while the client wants it), every request handed to the door's handler on
 // the network thread, its answer written back. Limits are named: a body over kBodyLimit gets 413
 // and the connection is closed; a client that does not finish a request within kReadTimeout is
-// closed, so a slow client holds nothing for long. TLS (--cert/--key) through OpenSSL on Linux;
-// the Windows program serves plain HTTP behind a proxy. Everything runs on the io_context's
-// thread.
+// closed, so a slow client holds nothing for long; when the process runs out of descriptors,
+// accepting pauses a moment instead of failing again at once. TLS (--cert/--key) through
+// OpenSSL on Linux; the Windows program serves plain HTTP behind a proxy. Everything runs on
+// the io_context's thread.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -65,6 +67,7 @@ class WebhookServer {
   void Accept();
 
   asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer pause_;  // accepting again after the process ran out of descriptors
   std::shared_ptr<Shared> shared_;
   uint16_t port_ = 0;
 };
