@@ -129,8 +129,13 @@ std::string Expected(const yx::test::FakeHostCall& call, const Step& step,
   }
   if (call.function == "发送单聊markdown") {
     const json keyboard = json::parse(call.args[4]);
+    // The host takes [{"key","value"}…]; the platform [{"key","values":[…]}…].
+    json params = json::array();
+    for (const json& pair : json::parse(call.args[3])) {
+      params.push_back({{"key", pair["key"]}, {"values", {pair["value"]}}});
+    }
     body = {{"msg_type", 2},
-            {"markdown", {{"custom_template_id", call.args[2]}}},
+            {"markdown", {{"custom_template_id", call.args[2]}, {"params", params}}},
             {"keyboard", keyboard},
             {answerKey, answers}};
     return "POST /v2/users/" + call.args[0] + "/messages " + body.dump();
@@ -146,7 +151,6 @@ std::string Expected(const yx::test::FakeHostCall& call, const Step& step,
 std::string Received(const test::ReceivedCall& call) {
   json body = call.body;
   body.erase("msg_seq");
-  if (body.contains("markdown")) body["markdown"].erase("params");
   return call.method + " " + call.path + " " + body.dump();
 }
 
