@@ -17,6 +17,8 @@
 #include "store/clock.h"
 #include "store/store.h"
 #include "support/fake_host.h"
+#include "support/game_files.h"
+#include "support/quiet_log.h"
 #include "support/temp_dir.h"
 
 namespace yx::onebot {
@@ -58,26 +60,6 @@ std::string AsOneBot(bool group, const std::string& text) {
   return OneBotText(group ? Conversation::kGroup : Conversation::kPrivate, text);
 }
 
-class QuietLog final : public service::ServiceLog {
- public:
-  QuietLog() : ServiceLog(false) {}
-
- protected:
-  void Write(const std::string&) override {}
-};
-
-// The data folder's files without the two that say nothing of the game's state.
-std::map<std::string, std::string> GameFiles(const test::TempDir& run) {
-  std::map<std::string, std::string> files;
-  for (auto& [name, bytes] : run.Files()) {
-    if (!name.starts_with(kData)) continue;
-    const std::string relative = name.substr(kData.size());
-    if (relative == "yunxiu.lock" || relative == "store.journal") continue;
-    files[relative] = bytes;
-  }
-  return files;
-}
-
 TEST(DoorParity, TheServiceAnswersAndWritesAsTheExportsDo) {
   test::TempDir plugin;
   test::TempDir service;
@@ -98,7 +80,7 @@ TEST(DoorParity, TheServiceAnswersAndWritesAsTheExportsDo) {
   ServiceOptions options;
   options.listenPort = 0;
   options.dataFolder = service.PathOf(kData);
-  QuietLog log;
+  yx::test::QuietLog log;
   Service door(options, log);
   ASSERT_TRUE(door.Start());
   std::thread serving([&] { door.Run(); });
@@ -154,14 +136,7 @@ TEST(DoorParity, TheServiceAnswersAndWritesAsTheExportsDo) {
   Disable();
   Uninit();
 
-  const std::map<std::string, std::string> pluginFiles = GameFiles(plugin);
-  const std::map<std::string, std::string> serviceFiles = GameFiles(service);
-  EXPECT_GT(pluginFiles.size(), 10u);
-  for (const auto& [file, bytes] : pluginFiles) {
-    ASSERT_TRUE(serviceFiles.count(file)) << file;
-    EXPECT_EQ(serviceFiles.at(file), bytes) << file;
-  }
-  EXPECT_EQ(serviceFiles.size(), pluginFiles.size());
+  yx::test::ExpectSameGameFiles(plugin, service, kData);
 }
 
 }  // namespace

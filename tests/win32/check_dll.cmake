@@ -1,7 +1,7 @@
 # Checks the built plug-in with the cross toolchain's objdump: a PE32 file for i386 whose export
 # table holds exactly the ten entry points under their plain names, and which imports system
 # DLLs only (the C++ runtime is linked in, so the operator copies one file). With -DPROGRAM=ON
-# it checks a program instead (yunxiu-onebot.exe), which exports nothing.
+# it checks a program instead (yunxiu-onebot.exe, yunxiu-qqbot.exe), which exports nothing.
 #   cmake -DDLL=<yunxiu.dll> -DOBJDUMP=<objdump> [-DPROGRAM=ON] -P check_dll.cmake
 cmake_minimum_required(VERSION 3.20)
 # In the C locale: objdump translates its headings ("file format") in a Chinese one.
@@ -39,7 +39,7 @@ endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 set(system_dlls advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
-    oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll mswsock.dll)
+    oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll mswsock.dll winhttp.dll)
 foreach(import ${imports})
   string(SUBSTRING "${import}" 10 -1 dll)
   string(TOLOWER "${dll}" dll)

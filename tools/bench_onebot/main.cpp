@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_support/bench_support.h"
+#include "bench_support/door_bench.h"
 #include "host/exports.h"
 #include "host/plugin_state.h"
 #include "onebot/service.h"
@@ -30,6 +31,7 @@
 #include "support/fake_host.h"
 #include "world/player_files.h"
 #include "world/registry_files.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -39,41 +41,15 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using nlohmann::json;
 using yx::bench::Clock;
+using yx::bench::DoorFigures;
 using yx::bench::MillisecondsSince;
+using yx::bench::PlayGroupThroughExports;
+using yx::bench::PopulateUnpractised;
+using yx::bench::PrintDoorRow;
+using yx::bench::Sum;
 using yx::bench::Utf8;
-using yx::bench::WriteDataFile;
 
 constexpr int kFirstUser = 1'000'000;  // QQ-number-like ids, the same in both folders
-
-// Players kFirstUser + 0 .. count - 1, registered, none of whom has practised.
-void Populate(const std::string& folder, int count) {
-  namespace files = yx::files;
-  yx::platform::CreateDirectories(folder + "/修仙设置");
-  std::string ids = "[修仙ID]\r\n";
-  std::string points = "[修为]\r\n";
-  std::string stones = "[灵石]\r\n";
-  for (int i = 0; i < count; ++i) {
-    ids += std::to_string(kFirstUser + i) + "=" + std::to_string(i + 1) + "\r\n";
-    points += std::to_string(i + 1) + "=0\r\n";
-    stones += std::to_string(i + 1) + "=0\r\n";
-  }
-  ids += "[当前ID数]\r\n当前ID数=" + std::to_string(count) + "\r\n";
-  WriteDataFile(folder, files::kIds, ids);
-  WriteDataFile(folder, files::kCultivation, points);
-  WriteDataFile(folder, files::kStones, stones);
-}
-
-double Percentile(std::vector<double> samples, double share) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  return samples[std::min(samples.size() - 1, static_cast<size_t>(share * samples.size()))];
-}
-
-struct Figures {
-  std::vector<double> latencies;
-  int replies = 0;
-  int wrong = 0;  // lost, duplicated, or to the wrong group or message
-};
 
 // The command of event `i` of connection `c`: 菜单 by a registered player, or 修炼 by the next
 // one who has not practised.
@@ -89,7 +65,7 @@ int UserOf(const Load& load, int connection, int i) {
 }
 
 // One closed-loop connection playing an implementation. `between` runs after each reply.
-void RunConnection(uint16_t port, const Load& load, int connection, Figures& figures,
+void RunConnection(uint16_t port, const Load& load, int connection, DoorFigures& figures,
                    const std::function<void(int)>& between) {
   asio::io_context io;
   websocket::stream<tcp::socket> ws(io);
@@ -142,56 +118,29 @@ void RunConnection(uint16_t port, const Load& load, int connection, Figures& fig
   ws.close(websocket::close_code::normal);
 }
 
-Figures RunOneBot(uint16_t port, const Load& load, const std::function<void(int)>& between = {}) {
-  std::vector<Figures> each(load.connections);
+DoorFigures RunOneBot(uint16_t port, const Load& load,
+                      const std::function<void(int)>& between = {}) {
+  std::vector<DoorFigures> each(load.connections);
   std::vector<std::thread> threads;
   for (int c = 0; c < load.connections; ++c) {
     threads.emplace_back([&, c] { RunConnection(port, load, c, each[c], between); });
   }
   for (std::thread& thread : threads) thread.join();
-  Figures all;
-  for (const Figures& figures : each) {
-    all.latencies.insert(all.latencies.end(), figures.latencies.begin(), figures.latencies.end());
-    all.replies += figures.replies;
-    all.wrong += figures.wrong;
-  }
+  DoorFigures all = Sum(each);
   all.wrong += load.connections * load.perConnection - all.replies;
   return all;
 }
 
 // The exports play command `i` of the load, as the first connection's player of the same
 // index does through the service.
-void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, Figures& figures) {
-  const std::string user = std::to_string(UserOf(load, 0, i));
-  const std::string id = std::to_string(i + 1);
-  const std::string text = yx::platform::Utf8ToGbk(load.command);
-  host.ClearCalls();
-  const Clock::time_point sent = Clock::now();
-  onGroupMsg("", "500000", user.c_str(), id.c_str(), text.c_str(), "", "");
-  figures.latencies.push_back(MillisecondsSince(sent));
-  const std::vector<yx::test::FakeHostCall> calls = host.CallsTo("发送群消息");
-  if (calls.size() == 1 && calls[0].args[3] == id) {
-    ++figures.replies;
-  } else {
-    ++figures.wrong;
-  }
+void PlayThroughExports(yx::test::FakeHost& host, const Load& load, int i, DoorFigures& figures) {
+  PlayGroupThroughExports(host, "500000", std::to_string(UserOf(load, 0, i)), std::to_string(i + 1),
+                          load.command, figures);
 }
 
-void PrintRow(const char* door, int connections, const Load& load, const Figures& figures) {
-  std::printf("| %-7s | %11d | %-4s | %7d | %5d | %6.3f | %6.3f |\n", door, connections,
-              load.command.c_str(), figures.replies, figures.wrong,
-              Percentile(figures.latencies, 0.5), Percentile(figures.latencies, 0.99));
-  std::fflush(stdout);
+void PrintRow(const char* door, int callers, const Load& load, const DoorFigures& figures) {
+  PrintDoorRow(door, 11, callers, load.command, figures);
 }
-
-// The service's log lines go nowhere: the benchmark prints figures only.
-class QuietLog final : public yx::service::ServiceLog {
- public:
-  QuietLog() : ServiceLog(false) {}
-
- protected:
-  void Write(const std::string&) override {}
-};
 
 }  // namespace
 
@@ -202,8 +151,9 @@ int main(int argc, char** argv) {
   const int players = perConnection * (1 + 1 + 4 + 16) + 1;
   const std::string serviceFolder = Utf8(root / "service" / "插件数据" / "云岫问道录");
   const std::string pluginRun = Utf8(root / "plugin");
-  Populate(serviceFolder, players);
-  Populate(pluginRun + "/插件数据/云岫问道录", players);
+  const auto qqNumber = [](int i) { return std::to_string(kFirstUser + i); };
+  PopulateUnpractised(serviceFolder, players, qqNumber);
+  PopulateUnpractised(pluginRun + "/插件数据/云岫问道录", players, qqNumber);
 
   // The plug-in, through its exports.
   yx::test::FakeHost host;
@@ -217,7 +167,7 @@ int main(int argc, char** argv) {
   yx::onebot::ServiceOptions options;
   options.listenPort = 0;
   options.dataFolder = serviceFolder;
-  QuietLog log;
+  yx::test::QuietLog log;
   yx::onebot::Service service(options, log);
   if (!service.Start()) return 1;
   std::thread serving([&] { service.Run(); });
@@ -235,9 +185,9 @@ int main(int argc, char** argv) {
     }
     // One connection and the exports take turns, command by command, so that both see the
     // same machine (the disk's sync times drift with what else runs).
-    Figures exports;
-    const Figures single = RunOneBot(service.listeningPort(), load,
-                                     [&](int i) { PlayThroughExports(host, load, i, exports); });
+    DoorFigures exports;
+    const DoorFigures single = RunOneBot(
+        service.listeningPort(), load, [&](int i) { PlayThroughExports(host, load, i, exports); });
     PrintRow("exports", 1, load, exports);
     PrintRow("onebot", 1, load, single);
     for (int connections : {4, 16}) {

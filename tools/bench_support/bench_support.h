@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
 #include "routing/host_sender.h"
+#include "world/player_files.h"
+#include "world/registry_files.h"
 
 namespace yx::bench {
 
@@ -26,8 +29,9 @@ inline double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The sample at `share` (0.5 the median, 0.99 the 99th percentile) of at least one sample.
+// The sample at `share` (0.5 the median, 0.99 the 99th percentile); 0 for none.
 inline double Percentile(std::vector<double> samples, double share) {
+  if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
   const size_t at = static_cast<size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
   return samples[std::min(at, samples.size() - 1)];
@@ -68,6 +72,25 @@ inline void WriteDataFile(const std::string& folder, std::string_view name,
     std::fprintf(stderr, "could not write %s\n", path.c_str());
     std::exit(1);
   }
+}
+
+// Players 1 .. count with the open ids `openIdOf(0 .. count - 1)`, registered, none of whom has
+// practised, written straight into the folder's id, cultivation and stone files.
+inline void PopulateUnpractised(const std::string& folder, int count,
+                                const std::function<std::string(int)>& openIdOf) {
+  platform::CreateDirectories(folder + "/修仙设置");
+  std::string ids = "[修仙ID]\r\n";
+  std::string points = "[修为]\r\n";
+  std::string stones = "[灵石]\r\n";
+  for (int i = 0; i < count; ++i) {
+    ids += openIdOf(i) + "=" + std::to_string(i + 1) + "\r\n";
+    points += std::to_string(i + 1) + "=0\r\n";
+    stones += std::to_string(i + 1) + "=0\r\n";
+  }
+  ids += "[当前ID数]\r\n当前ID数=" + std::to_string(count) + "\r\n";
+  WriteDataFile(folder, files::kIds, ids);
+  WriteDataFile(folder, files::kCultivation, points);
+  WriteDataFile(folder, files::kStones, stones);
 }
 
 }  // namespace yx::bench

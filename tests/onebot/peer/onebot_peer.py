@@ -8,14 +8,15 @@ import os
 import re
 import resource
 import shutil
-import signal
 import socket
-import subprocess
 import sys
 import tempfile
 import time
 
 import websockets
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from service_process import ServiceProcess, ini_value, write_ini  # noqa: E402,F401 - for the tests
 
 SERVICE = os.environ.get("YX_ONEBOT", "")
 # The Win32 test runs the .exe under Wine: the command is its prefix.
@@ -70,7 +71,7 @@ def reply_to(call):
     return segments[0]["data"]["id"] if segments[0]["type"] == "reply" else None
 
 
-class Service:
+class Service(ServiceProcess):
     """yunxiu-onebot as a child process, its log kept in a file."""
 
     started = 0
@@ -78,30 +79,13 @@ class Service:
     def __init__(self, args, folder=None, env=None, preexec=None):
         self.folder = folder or tempfile.mkdtemp(prefix="yx-onebot-")
         Service.started += 1  # several services may share a folder: each keeps its own log
-        self.log_path = os.path.join(self.folder, "service-%d.log" % Service.started)
-        self.log_file = open(self.log_path, "wb")
         environment = dict(os.environ)
         environment.pop("YX_ONEBOT_TOKEN", None)
         environment.update(env or {})
-        self.process = subprocess.Popen(SERVICE_PREFIX + [SERVICE] + args, cwd=self.folder,
-                                        stdout=subprocess.DEVNULL, stderr=self.log_file,
-                                        env=environment, preexec_fn=preexec)
+        super().__init__(SERVICE_PREFIX + [SERVICE] + args, self.folder,
+                         os.path.join(self.folder, "service-%d.log" % Service.started),
+                         environment, TIMEOUT, preexec)
         self.port = None
-
-    def log(self):
-        with open(self.log_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def wait_for_log(self, pattern, timeout=TIMEOUT):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            found = re.search(pattern, self.log())
-            if found:
-                return found
-            if self.process.poll() is not None:
-                raise AssertionError("the service ended (%s):\n%s" % (self.process.returncode, self.log()))
-            time.sleep(0.05)
-        raise AssertionError("no log line %r within %s s:\n%s" % (pattern, timeout, self.log()))
 
     async def log_line(self, pattern, timeout=TIMEOUT):
         """wait_for_log for a test whose own servers must go on answering meanwhile."""
@@ -123,44 +107,9 @@ class Service:
     def data_folder(self):
         return os.path.join(self.folder, "插件数据", "云岫问道录")
 
-    def stop(self, sig=signal.SIGTERM, timeout=TIMEOUT):
-        if self.process.poll() is None:
-            self.process.send_signal(sig)
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            raise AssertionError("the service did not stop:\n" + self.log())
-
     def remove(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.log_file.close()
+        self.end()
         shutil.rmtree(self.folder, ignore_errors=True)
-
-
-def ini_value(path, section, key):
-    """A value of a GBK INI file of the data folder, or None."""
-    if not os.path.exists(path):
-        return None
-    current = None
-    with open(path, "rb") as f:
-        for line in f.read().decode("gbk").splitlines():
-            line = line.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = line[1:-1]
-            elif current == section and "=" in line:
-                name, value = line.split("=", 1)
-                if name == key:
-                    return value
-    return None
-
-
-def write_ini(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(text.replace("\n", "\r\n").encode("gbk"))
 
 
 class Bot:
