@@ -29,9 +29,9 @@
 #include "onebot/service.h"
 #include "platform/platform.h"
 #include "support/fake_host.h"
+#include "support/quiet_log.h"
 #include "world/player_files.h"
 #include "world/registry_files.h"
-#include "support/quiet_log.h"
 
 namespace {
 
