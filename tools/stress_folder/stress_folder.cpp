@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
                    ++holders[std::string(id)];
                  });
   size_t acknowledged[2] = {0, 0};
-  size_t lost = 0;
+  size_t lost[2] = {0, 0};
   for (size_t slot = 0; slot < 2; ++slot) {
     const std::string acks = std::string("acks-") + slots[slot].letter + ".txt";
     for (const std::string& sender : Lines(root / acks)) {
@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
       auto found = idOf.find(sender);
       if (found == idOf.end() || s.ReadInt64(yx::files::kCultivation,
                                              yx::files::kCultivationSection, found->second) <= 0) {
-        ++lost;
+        ++lost[slot];
+        if (lost[0] + lost[1] <= 5) std::fprintf(stderr, "lost: %s\n", sender.c_str());
       }
     }
   }
@@ -193,10 +194,13 @@ int main(int argc, char** argv) {
   std::printf(
       "| processes | seconds | kills | acknowledged | lost | PlayerIds twice | broken lines | "
       "players |\n|---|---:|---:|---:|---:|---:|---:|---:|\n"
-      "| %s + %s | %d | %d + %d | %zu + %zu | %zu | %zu | %zu | %zu |\n",
+      "| %s + %s | %d | %d + %d | %zu + %zu | %zu + %zu | %zu | %zu | %zu |\n",
       build(slots[0]), build(slots[1]), options.seconds, kills[0], kills[1], acknowledged[0],
-      acknowledged[1], lost, givenTwice, broken, idOf.size());
+      acknowledged[1], lost[0], lost[1], givenTwice, broken, idOf.size());
+  const bool whole = lost[0] + lost[1] == 0 && givenTwice == 0 && broken == 0;
+  // A folder that lost something stays for a look.
   std::error_code ignored;
-  fs::remove_all(root, ignored);
-  return lost == 0 && givenTwice == 0 && broken == 0 ? 0 : 1;
+  if (whole) fs::remove_all(root, ignored);
+  if (!whole) std::fprintf(stderr, "kept: %s\n", root.string().c_str());
+  return whole ? 0 : 1;
 }
