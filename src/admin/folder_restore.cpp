@@ -153,6 +153,9 @@ std::variant<Located, std::string> Locate(const std::string& backup) {
   }
   std::string copy = hourFolder + "/" + manifest->folderName;
   if (!platform::DirectoryExists(copy)) return "备份里缺少数据目录 " + copy + "，没有恢复";
+  if (platform::IsLink(copy).value_or(false)) {
+    return "备份里的数据目录 " + copy + " 是一个链接（可能指向备份之外），没有恢复";
+  }
   return Located{hourFolder, copy, std::move(*manifest)};
 }
 

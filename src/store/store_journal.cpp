@@ -120,11 +120,14 @@ void IniStore::Impl::AfterOthersCheckpoint(bool seenAll) {
   // for an edit. Nothing else may be taken as current: a file edited by hand meanwhile would
   // be hidden, and this process's next write at its stale offsets would break it.
   cache.ForEach([seenAll](const std::string& path, CachedFile& entry) {
-    if (!entry.lagging) return;
     if (!seenAll) {
-      IniFileCache::Forget(entry);  // read again: another process changed it
+      // Records this process never saw went into the files; a stamp does not tell which (a
+      // same-length write within the clock's tick leaves it as it was), so each is read
+      // again, and taken as it was when its bytes are.
+      IniFileCache::Forget(entry);
       return;
     }
+    if (!entry.lagging) return;
     // The checkpoint did this process's records too, so the file holds what it lacked.
     entry.stamp = platform::StatFile(path);
     entry.lagging = false;

@@ -370,6 +370,47 @@ bool IniStore::Impl::FinishOthersRedo() {
 std::vector<bool> IniStore::Impl::Admitted(const std::vector<JournalRecord>& records) {
   std::vector<bool> admitted(records.size(), true);
   for (size_t r = 0; r < records.size(); ++r) admitted[r] = Replayable(records[r]);
+  // Bounded by the files too: from whatever size the records left a file at, it can only have
+  // grown or shrunk by what the records' tails wrote and overwrote, so no write reaches past
+  // the file's size now plus all of that. A record that does (its offset made up) would write
+  // a file huge and sparse.
+  std::map<std::string, uint64_t> reach;
+  auto sizeOf = [](const std::string& path) {
+    const std::optional<platform::FileStamp> stamp = platform::StatFile(path);
+    return stamp ? stamp->size : 0;
+  };
+  for (size_t r = 0; r < records.size(); ++r) {
+    for (const JournalEntry& entry : records[r]) {
+      if (!admitted[r]) continue;
+      auto [found, added] = reach.try_emplace(entry.file, 0);
+      if (added) found->second = sizeOf(PathOf(entry.file));
+      uint64_t& at = found->second;
+      if (entry.kind == JournalEntry::Kind::kWhole) {
+        at = std::max(at, sizeOf(PathOf(entry.temporary)));  // put in place by the replay
+      } else if (entry.kind == JournalEntry::Kind::kInPlace && !entry.carriesChanges) {
+        at = IniFile::kMaxBytes;  // written before records told what they overwrote
+      } else if (entry.kind == JournalEntry::Kind::kInPlace && entry.tail) {
+        at += entry.tail->bytes.size() + entry.overwritten.back().size();
+      }
+    }
+  }
+  for (size_t r = 0; r < records.size(); ++r) {
+    for (const JournalEntry& entry : records[r]) {
+      if (!admitted[r] || entry.kind != JournalEntry::Kind::kInPlace) continue;
+      const uint64_t bound = std::min<uint64_t>(reach[entry.file], IniFile::kMaxBytes);
+      auto beyond = [bound](const IniPlan::Patch& patch) {
+        return patch.offset > bound || patch.bytes.size() > bound - patch.offset;
+      };
+      if (std::any_of(entry.patches.begin(), entry.patches.end(), beyond) ||
+          (entry.tail && beyond(*entry.tail))) {
+        admitted[r] = false;
+        if (refusedRecords.insert(std::hash<std::string>{}(EncodeJournalRecord(records[r])))
+                .second) {
+          LogRefused(JournalFault{entry.file, "偏移超出了文件"});
+        }
+      }
+    }
+  }
   return admitted;
 }
 

@@ -202,6 +202,18 @@ TEST_F(FolderRestoreTest, NeverImportsWhatALinkInTheCopyLeadsTo) {
   EXPECT_EQ(Points(), "100");
 }
 
+// The copy itself a link to a folder elsewhere: nothing of it is taken.
+TEST_F(FolderRestoreTest, RefusesACopyThatIsALink) {
+  const std::string copy = std::string(kHour) + "/云岫问道录";
+  temp_.MakeDirectory("别处");
+  std::filesystem::rename(Utf8Path(temp_.PathOf(copy)), Utf8Path(temp_.PathOf("别处/云岫问道录")));
+  if (!temp_.MakeLink(copy, temp_.PathOf("别处/云岫问道录"))) GTEST_SKIP() << "no links here";
+  admin::RestoreOutcome refused = Restore();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("是一个链接"), std::string::npos) << refused.message;
+  EXPECT_EQ(Points(), "999");
+}
+
 TEST_F(FolderRestoreTest, TheCommandLineSaysWhatHappened) {
   admin::AdminOutput output;
   EXPECT_EQ(admin::RunAdmin({"restore", temp_.PathOf(kHour), store_.folder()}, output), 0);

@@ -1,7 +1,8 @@
 // The journal is a file in the data folder, and whoever can write there can write records: a
 // replay does a record only when every name it holds stays inside the folder's own tree (no
 // "..", no absolute or drive path, no link on the way, no other file's temporary) and every
-// write ends within the largest file the store reads. A record that does not is dropped with
+// write ends within the largest file the store reads and within what the records can have
+// made of the file. A record that does not is dropped with
 // one log line naming it; the records around it are done. Nothing outside the folder changes.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,15 @@ JournalRecord TailRecord(const std::string& file, uint64_t offset, const std::st
   entry.file = file;
   entry.tail = IniPlan::Patch{offset, bytes};
   return {entry};
+}
+
+// The same as the store writes it now, telling what the tail overwrote.
+JournalRecord TailRecordTelling(const std::string& file, uint64_t offset,
+                                const std::string& bytes) {
+  JournalRecord record = TailRecord(file, offset, bytes);
+  record[0].carriesChanges = true;
+  record[0].overwritten = {""};
+  return record;
 }
 
 JournalRecord WholeRecord(const std::string& file, const std::string& temporary) {
@@ -61,9 +71,10 @@ TEST_P(JournalInputTest, ACraftedRecordIsDroppedAndTheRestReplayed) {
     GTEST_SKIP() << "no links here";
   }
   const std::map<std::string, std::string> before = outside.Files();
-  const std::string journal =
-      EncodeJournalHeader({}) + EncodeJournalRecord(TailRecord("a.ini", 10, "n=2\r\n")) +
-      EncodeJournalRecord(crafted.record) + EncodeJournalRecord(TailRecord("b.ini", 10, "n=3\r\n"));
+  const std::string journal = EncodeJournalHeader({}) +
+                              EncodeJournalRecord(TailRecordTelling("a.ini", 10, "n=2\r\n")) +
+                              EncodeJournalRecord(crafted.record) +
+                              EncodeJournalRecord(TailRecordTelling("b.ini", 10, "n=3\r\n"));
   data.WriteFile("store.journal", journal);
 
   std::vector<std::string> log;
@@ -99,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "out/victim.txt"},
         Crafted{"AnotherFilesTemporary", WholeRecord("a.ini", "b.ini"), "b.ini"},
         Crafted{"HugeOffset", TailRecord("a.ini", uint64_t{1} << 40, "x"), "a.ini"},
-        Crafted{"WrappingLength", TailRecord("a.ini", kHuge, "xyz"), "a.ini"}),
+        Crafted{"WrappingLength", TailRecord("a.ini", kHuge, "xyz"), "a.ini"},
+        Crafted{"BeyondTheFile", TailRecordTelling("a.ini", 100000, "x"), "a.ini"}),
     [](const ::testing::TestParamInfo<Crafted>& info) { return std::string(info.param.name); });
 
 // Another process's records are input too: a crafted record appended while this process runs

@@ -5,6 +5,7 @@
 // writes over a file that already holds every record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -161,6 +162,26 @@ TEST(SharedRedoTest, AnotherProcesssCheckpointNeverHidesAHandEdit) {
   ASSERT_TRUE(s.Write("stones.ini", "s", "3", "2003"));
   ASSERT_TRUE(s.Commit().ok);
   EXPECT_EQ(dir.ReadFile("stones.ini"), "[s]\r\n1=123456789012\r\n2=2002\r\n3=2003\r\n");
+}
+
+// The other saves a same-length change and empties the journal before this one sees its record;
+// the file's stamp is as before (the clock did not tick between the writes, as happens within
+// a few milliseconds): this one still reads the change.
+TEST(SharedRedoTest, AnUnseenRecordIsReadEvenWhenTheFilesStampStayedTheSame) {
+  test::TempDir dir;
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  IniStore first(dir.path());
+  EXPECT_EQ(Store(first.Open()).Read("a.ini", "s", "k"), "1");
+  const auto written = std::filesystem::last_write_time(test::Utf8Path(dir.PathOf("a.ini")));
+  {
+    IniStore second(dir.path());
+    Store s = second.Open();
+    ASSERT_TRUE(s.Write("a.ini", "s", "k", "2"));
+    ASSERT_TRUE(s.Commit().ok);
+  }
+  ASSERT_TRUE(IniStore(dir.path()).Checkpoint());
+  std::filesystem::last_write_time(test::Utf8Path(dir.PathOf("a.ini")), written);
+  EXPECT_EQ(Store(first.Open()).Read("a.ini", "s", "k"), "2");
 }
 
 // The process dies before its checkpoint (after writing its files, or before); the operator then

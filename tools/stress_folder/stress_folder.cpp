@@ -5,7 +5,8 @@
 //
 //   stress_folder [--seconds S] [--mode native|wine|mixed] [--wine PATH] [--worker-exe PATH]
 //
-// Prints: kills, commands acknowledged, acknowledged commands missing from the files (a sender
+// Prints, per process where it says "+": kills, commands acknowledged; then acknowledged commands
+// missing from the files (a sender
 // without a PlayerId, or without its practice), PlayerIds given twice, broken lines. Exit 0
 // when the last three are 0.
 #include <signal.h>
@@ -70,10 +71,15 @@ void Start(Slot& slot, const Options& options, const fs::path& root) {
   const std::string data = (root / "data").string();
   if (slot.underWine) {
     // Wine's drive Z: is the Unix root.
-    slot.pid = Spawn(
-        {options.wine, options.workerExe, "Z:" + data, prefix, "Z:" + acks, "1000000000", "40"});
+    slot.pid = Spawn({options.wine, options.workerExe, "Z:" + data, prefix, "Z:" + acks,
+                      "1000000000", "40", "0"});
   } else {
-    slot.pid = Spawn({ThisFolder() + "/stress_worker", data, prefix, acks, "1000000000", "40"});
+    // Wine waits for a lock a native process holds by trying again every 100 ms, so beside a
+    // program under Wine the native one leaves the folder free between its commands, as
+    // players do; otherwise the other would hardly ever get a turn.
+    const std::string pause = options.mode == "mixed" ? "5" : "0";
+    slot.pid =
+        Spawn({ThisFolder() + "/stress_worker", data, prefix, acks, "1000000000", "40", pause});
   }
 }
 
@@ -142,13 +148,13 @@ int main(int argc, char** argv) {
   const bool slow = options.mode != "native";  // Wine takes a while to start a program
   std::uniform_int_distribution<int> pause(slow ? 300 : 20, slow ? 2500 : 400);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
-  int kills = 0;
+  int kills[2] = {0, 0};
   while (std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-    Slot& victim = slots[random() % 2];
-    Kill(victim);
-    ++kills;
-    Start(victim, options, root);
+    const size_t victim = random() % 2;
+    Kill(slots[victim]);
+    ++kills[victim];
+    Start(slots[victim], options, root);
   }
   for (Slot& slot : slots) Kill(slot);
 
@@ -162,15 +168,17 @@ int main(int argc, char** argv) {
                    idOf[std::string(sender)] = std::string(id);
                    ++holders[std::string(id)];
                  });
-  size_t acknowledged = 0;
-  size_t lost = 0;
-  for (const char letter : {'a', 'b'}) {
-    for (const std::string& sender : Lines(root / (std::string("acks-") + letter + ".txt"))) {
-      ++acknowledged;
+  size_t acknowledged[2] = {0, 0};
+  size_t lost[2] = {0, 0};
+  for (size_t slot = 0; slot < 2; ++slot) {
+    const std::string acks = std::string("acks-") + slots[slot].letter + ".txt";
+    for (const std::string& sender : Lines(root / acks)) {
+      ++acknowledged[slot];
       auto found = idOf.find(sender);
       if (found == idOf.end() || s.ReadInt64(yx::files::kCultivation,
                                              yx::files::kCultivationSection, found->second) <= 0) {
-        ++lost;
+        ++lost[slot];
+        if (lost[0] + lost[1] <= 5) std::fprintf(stderr, "lost: %s\n", sender.c_str());
       }
     }
   }
@@ -183,13 +191,17 @@ int main(int argc, char** argv) {
     bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
     broken += BrokenLines(bytes.str());
   }
+  auto build = [](const Slot& slot) { return slot.underWine ? "Win32 under Wine" : "native"; };
   std::printf(
-      "| mode | seconds | kills | acknowledged | lost | PlayerIds twice | broken lines | players "
-      "|\n|---|---:|---:|---:|---:|---:|---:|---:|\n| %s | %d | %d | %zu | %zu | %zu | %zu | %zu "
-      "|\n",
-      options.mode.c_str(), options.seconds, kills, acknowledged, lost, givenTwice, broken,
-      idOf.size());
+      "| processes | seconds | kills | acknowledged | lost | PlayerIds twice | broken lines | "
+      "players |\n|---|---:|---:|---:|---:|---:|---:|---:|\n"
+      "| %s + %s | %d | %d + %d | %zu + %zu | %zu + %zu | %zu | %zu | %zu |\n",
+      build(slots[0]), build(slots[1]), options.seconds, kills[0], kills[1], acknowledged[0],
+      acknowledged[1], lost[0], lost[1], givenTwice, broken, idOf.size());
+  const bool whole = lost[0] + lost[1] == 0 && givenTwice == 0 && broken == 0;
+  // A folder that lost something stays for a look.
   std::error_code ignored;
-  fs::remove_all(root, ignored);
-  return lost == 0 && givenTwice == 0 && broken == 0 ? 0 : 1;
+  if (whole) fs::remove_all(root, ignored);
+  if (!whole) std::fprintf(stderr, "kept: %s\n", root.string().c_str());
+  return whole ? 0 : 1;
 }
