@@ -11,6 +11,7 @@
 #include "onebot/incoming_frame.h"
 #include "onebot/service.h"
 #include "platform/platform.h"
+#include "service/listening_socket.h"
 
 namespace yx::onebot {
 namespace {
@@ -168,38 +169,7 @@ bool Listener::Open(const std::string& host, uint16_t port, std::string& error) 
   if (const uint64_t descriptors = platform::RaiseDescriptorLimit(); descriptors > 0) {
     upgradeLimit_ = static_cast<size_t>(std::clamp<uint64_t>(descriptors / 4, 8, kUpgradeLimit));
   }
-  beast::error_code code;
-  asio::ip::address address;
-  if (host == "localhost") {
-    address = asio::ip::make_address("127.0.0.1");
-  } else {
-    address = asio::ip::make_address(host, code);
-    if (code) {
-      error = "cannot listen on " + host + ": not an IP address (e.g. 127.0.0.1 or 0.0.0.0)";
-      return false;
-    }
-  }
-  const tcp::endpoint endpoint(address, port);
-  acceptor_.open(endpoint.protocol(), code);
-#ifdef _WIN32
-  // On Windows SO_REUSEADDR would let a second service bind the port in use; exclusive
-  // binding refuses it, as binding does elsewhere.
-  if (!code) {
-    acceptor_.set_option(
-        asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>(true), code);
-  }
-#else
-  // A restarted service binds its port at once, though connections of the last run linger.
-  if (!code) acceptor_.set_option(asio::socket_base::reuse_address(true), code);
-#endif
-  if (!code) acceptor_.bind(endpoint, code);
-  if (!code) acceptor_.listen(asio::socket_base::max_listen_connections, code);
-  if (code) {
-    error =
-        "cannot listen on " + host + ":" + std::to_string(port) + ": " + service::ErrorText(code);
-    return false;
-  }
-  return true;
+  return service::OpenListening(acceptor_, host, port, error);
 }
 
 void Listener::Start() { Accept(); }
@@ -229,15 +199,14 @@ void Listener::Accept() {
       self->Accept();
       return;
     }
-    if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
-        error == asio::error::no_memory ||
-        error == boost::system::errc::too_many_files_open_in_system) {
+    if (service::OutOfDescriptors(error)) {
       // Accepting again at once would fail again at once: wait for descriptors to free.
-      self->service_.log().Repeated(
-          "accepting connections failed for want of descriptors",
-          "accepting a connection failed: " + service::ErrorText(error) + "; accepting again in " +
-              std::to_string(kAcceptPause.count()) + " ms (raise LimitNOFILE or ulimit -n)");
-      self->pause_.expires_after(kAcceptPause);
+      self->service_.log().Repeated("accepting connections failed for want of descriptors",
+                                    "accepting a connection failed: " + service::ErrorText(error) +
+                                        "; accepting again in " +
+                                        std::to_string(service::kAcceptPause.count()) +
+                                        " ms (raise LimitNOFILE or ulimit -n)");
+      self->pause_.expires_after(service::kAcceptPause);
       self->pause_.async_wait([self](beast::error_code error) {
         if (!error) self->Accept();
       });

@@ -7,7 +7,7 @@
 // Descriptors are bounded: at most kUpgradeLimit requests (and no more than a quarter of the
 // process's descriptors) are read at once (the others wait in the system's backlog, holding
 // none of ours), and when the system has no descriptor to
-// give, accepting pauses for kAcceptPause instead of failing again at once.
+// give, accepting pauses for service::kAcceptPause instead of failing again at once.
 //
 // On the service's network thread.
 #pragma once
@@ -26,7 +26,6 @@ namespace yx::onebot {
 class Service;
 
 inline constexpr size_t kUpgradeLimit = 256;
-inline constexpr std::chrono::milliseconds kAcceptPause{500};
 
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
