@@ -45,14 +45,13 @@ void Acknowledge(const Run& run, const std::string& sender) {
 
 // Plays the commands; `send` plays one and acknowledges it when it answered.
 template <typename Send, typename Checkpoint>
-int Play(const Run& run, Send send, Checkpoint checkpoint) {
+void Play(const Run& run, Send send, Checkpoint checkpoint) {
   for (int i = 0; i < run.count; ++i) {
     send(run.prefix + std::to_string(i));
     if (run.checkpointEvery > 0 && (i + 1) % run.checkpointEvery == 0) checkpoint();
     if (run.pause.count() > 0) std::this_thread::sleep_for(run.pause);
   }
   checkpoint();
-  return 0;
 }
 
 class AnswerSender : public yx::HostSender {
@@ -71,7 +70,7 @@ class AnswerSender : public yx::HostSender {
 int ThroughRouter(const std::string& folder, const Run& run) {
   yx::IniStore& store = yx::IniStore::For(folder);
   if (!yx::PrepareDataFolder(store)) return 1;
-  return Play(
+  Play(
       run,
       [&](const std::string& sender) {
         AnswerSender answer;
@@ -80,6 +79,7 @@ int ThroughRouter(const std::string& folder, const Run& run) {
         if (answer.practised) Acknowledge(run, sender);
       },
       [&] { store.Checkpoint(); });
+  return 0;
 }
 
 // The command under way, for the host's send function (the plug-in calls it on the thread
@@ -108,7 +108,7 @@ int ThroughExports(const std::string& library, const Run& run) {
   plugin->enable();
   const std::string command = yx::platform::Utf8ToGbk("修炼");
   running = &run;
-  return Play(
+  Play(
       run,
       [&](const std::string& sender) {
         sending = sender;
@@ -118,6 +118,7 @@ int ThroughExports(const std::string& library, const Run& run) {
         plugin->disable();
         plugin->enable();
       });
+  return 0;
 }
 
 }  // namespace
