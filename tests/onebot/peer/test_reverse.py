@@ -128,11 +128,12 @@ async def two_bots_and_a_repeated_event():
             call = await first.call()
             assert call["params"]["group_id"] == 9101, call
             # One event on both connections of bot 20002 (an operator who set up two) plays once,
-            # answered on the connection it came first on.
+            # answered on the connection it came first on. The second copy is sent once the first
+            # is answered: two sockets sent to at once may reach the service in either order.
             event = group_event(20002, 803, 9102, "修炼")
             await second.send(event)
-            await third.send(event)
             assert "修炼完成" in reply_text(await second.call())
+            await third.send(event)
             await third.no_call(1.0)
             await second.no_call(0.2)
             # The same message id of another bot is another message.
