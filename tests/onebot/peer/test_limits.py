@@ -74,7 +74,9 @@ async def a_game_queue_far_behind_pauses_reading_and_loses_nothing():
     try:
         async with reverse(service, BOT) as ws:
             bot = Bot(ws, BOT)
-            await bot.send(heartbeat(BOT, 200))
+            # Beats every 200 ms would be missed whenever this loop stalls that long on a loaded
+            # machine; at 500 ms the service waits 1.5 s, still far shorter than the run.
+            await bot.send(heartbeat(BOT, 500))
             count = 6000
             sender = asyncio.ensure_future(flood(ws, BOT, count, "修炼"))
             answered = 0
@@ -83,7 +85,7 @@ async def a_game_queue_far_behind_pauses_reading_and_loses_nothing():
                 await bot.call()  # a practice, or the cooldown's reply
                 answered += 1
                 if time.time() - beat > 0.1:
-                    await bot.send(heartbeat(BOT, 200))
+                    await bot.send(heartbeat(BOT, 500))
                     beat = time.time()
             assert await sender == count
         log = service.log()
