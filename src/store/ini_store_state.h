@@ -230,6 +230,10 @@ struct IniStore::Impl {
   // ranges the in-place `plan` writes, else the whole file.
   void KeepForSnapshot(const std::string& name, const CachedFile& entry,
                        const IniPlan* plan = nullptr);
+  // Hands a running snapshot what another process's write, about to be applied here, overwrote:
+  // the bytes its record carries, else those of the file as this process holds it; the file is
+  // lost to the snapshot when neither is known.
+  void KeepOthersForSnapshot(const JournalEntry& written, const CachedFile* entry);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
   // Another process wrote the file whole, this process's changes with it: read it again.

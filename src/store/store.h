@@ -48,40 +48,61 @@ struct PendingFile;
 // afterwards while commands go on: a command about to write a file the snapshot has not taken
 // yet first hands it what that write will overwrite (the whole file's bytes, or only those of
 // the ranges an in-place write covers), so a reader sees that moment whatever was written
-// since. Thread-safe.
+// since. Another process's commands hand over what their journal records carry, which the
+// store applies each time it looks at the journal, and Take has it look after each read. A file
+// another process changed in a way that cannot be undone here is lost: Take gives nullopt for
+// it and Overtaken() tells why. Thread-safe.
 class FolderSnapshot {
  public:
-  FolderSnapshot(std::string folder, const std::vector<std::string>& files);
+  // Bytes a write overwrote, where they were.
+  struct Undo {
+    uint64_t offset;
+    std::string bytes;
+  };
+  // `catchUp` (may be empty) has the store apply what other processes saved since it last
+  // looked; Take calls it after each read, never while it holds its own lock.
+  FolderSnapshot(std::string folder, const std::vector<std::string>& files,
+                 std::function<void()> catchUp = {});
   // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
-  // moment; nullopt when it cannot be read. Each file is taken once.
+  // moment; nullopt when it cannot be read or was lost. Each file is taken once.
   std::optional<std::string> Take(const std::string& file);
+  // Whether Take refused a file because another process wrote it after the moment in a way the
+  // snapshot could not undo: a copy made from it is not of one moment.
+  bool Overtaken() const;
   // For the store: `file`, holding `bytes`, is about to be replaced whole.
   void Keep(const std::string& file, const std::string& bytes);
   // For the store: `file`, holding `bytes`, is about to be written in place over the ranges
   // (offset, length) and cut or extended to a new size.
   void KeepRanges(const std::string& file, const std::string& bytes,
                   const std::vector<std::pair<uint64_t, uint64_t>>& ranges);
+  // For the store: another process wrote `file` in place, overwriting these bytes (its tail's
+  // from the tail's offset to the old end, which was `sizeBefore`; nullopt without a tail).
+  void KeepOverwritten(const std::string& file, const std::vector<Undo>& overwritten,
+                       std::optional<uint64_t> sizeBefore);
+  // For the store: another process changed `file` (or, LoseAll, any file) in a way whose old
+  // bytes nobody has.
+  void Lose(const std::string& file);
+  void LoseAll();
 
  private:
-  enum class State { kOnDisk, kKept, kUndo, kTaken };
-  // Bytes an in-place write overwrote, where they were.
-  struct Undo {
-    uint64_t offset;
-    std::string bytes;
-  };
+  enum class State { kOnDisk, kKept, kUndo, kTaken, kLost };
   struct Entry {
     State state = State::kOnDisk;
     std::string kept;        // kKept: the file's bytes at the moment
     std::vector<Undo> undo;  // kUndo: in the order written, undone last to first
-    uint64_t size = 0;       // kUndo: the file's size at the moment
+    // kUndo: the file's size at the moment, once a write that knows it was handed over.
+    std::optional<uint64_t> size;
     uint64_t undoBytes = 0;
   };
   // The file at the moment, from its bytes after every write the undo records.
   static std::string Undone(std::string bytes, const Entry& entry);
   static void Kept(Entry& entry, std::string bytes);
+  static void Lost(Entry& entry);
   const std::string folder_;  // ends in "/"
-  std::mutex mutex_;
+  const std::function<void()> catchUp_;
+  mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> files_;
+  bool overtaken_ = false;
 };
 
 // The folder held between commands, with every saved command in its files (checkpointed): what

@@ -30,12 +30,20 @@ constexpr std::string_view kPolicy =
     "default-src 'none'; style-src 'self'; script-src 'self'; img-src 'self'; "
     "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
 
+// A snapshot another process overtook (a file it rewrote whole while the figures were read)
+// would show a missing file; the figures are read again from a new one.
+constexpr int kSnapshotAttempts = 3;
+
 WorldFigures TakeFigures(IniStore& store) {
   const std::vector<std::string> names = WorldFiles();
-  std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] { return names; });
-  admin::FolderReader reader(store.folder(),
-                             [snapshot](const std::string& file) { return snapshot->Take(file); });
-  return ReadWorld(reader, SecondsSinceEpoch(store.clock().Now()));
+  for (int attempt = 1;; ++attempt) {
+    std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] { return names; });
+    admin::FolderReader reader(
+        store.folder(), [snapshot](const std::string& file) { return snapshot->Take(file); });
+    WorldFigures world = ReadWorld(reader, SecondsSinceEpoch(store.clock().Now()));
+    world.overtaken = snapshot->Overtaken();
+    if (!world.overtaken || attempt == kSnapshotAttempts) return world;
+  }
 }
 
 // The files a player's page and a grant read, each read into the console's store once at its
