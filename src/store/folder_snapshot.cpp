@@ -21,14 +21,14 @@
 namespace yx {
 
 FolderSnapshot::FolderSnapshot(std::string folder, const std::vector<std::string>& files,
-                               std::function<void()> catchUp)
+                               std::function<bool(const std::string& file)> catchUp)
     : folder_(std::move(folder)), catchUp_(std::move(catchUp)) {
   for (const std::string& file : files) files_.emplace(file, Entry{});
 }
 
 std::optional<std::string> FolderSnapshot::Take(const std::string& file) {
   std::optional<std::string> bytes = platform::ReadWholeFile(folder_ + file);
-  if (catchUp_) catchUp_();
+  if (catchUp_ && !catchUp_(file)) bytes.reset();
   std::lock_guard<std::mutex> guard(mutex_);
   auto found = files_.find(file);
   if (found == files_.end()) return bytes;

@@ -54,7 +54,11 @@ std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
   // After each file it reads, the snapshot has this process look at the journal as a command
   // does, so that every write another process made into the read hands over what it overwrote.
   auto snapshot =
-      std::make_shared<FolderSnapshot>(folder_, list(), [this] { Store look = Open(); });
+      std::make_shared<FolderSnapshot>(folder_, list(), [this](const std::string& file) {
+        const bool read = impl_->Step("read", file);
+        Store look = Open();
+        return read;
+      });
   impl_->KeepJournal(*snapshot);
   impl_->snapshot = snapshot;
   return snapshot;

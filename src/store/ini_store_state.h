@@ -142,6 +142,9 @@ struct IniStore::Impl {
   // The cached file of a relative name; an edit by hand of a file the journal holds writes
   // for makes the file as it now is the start of its later records.
   CachedFile* Load(const std::string& name);
+  // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
+  // store where a crash would.
+  bool Step(std::string_view step, const std::string& file);
 
   IniFileCache cache;
   const std::string folder;  // ends in "/"
@@ -176,9 +179,6 @@ struct IniStore::Impl {
 
  private:
   std::string PathOf(const std::string& name) const { return folder + name; }
-  // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
-  // store where a crash would.
-  bool Step(std::string_view step, const std::string& file);
   void Log(const std::string& line);
   // Applies what other processes appended since this one last looked.
   bool Refresh();

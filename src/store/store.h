@@ -60,9 +60,10 @@ class FolderSnapshot {
     std::string bytes;
   };
   // `catchUp` (may be empty) has the store apply what other processes saved since it last
-  // looked; Take calls it after each read, never while it holds its own lock.
+  // looked; Take calls it after each file's read, never while it holds its own lock, and a
+  // false makes the read fail.
   FolderSnapshot(std::string folder, const std::vector<std::string>& files,
-                 std::function<void()> catchUp = {});
+                 std::function<bool(const std::string& file)> catchUp = {});
   // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
   // moment; nullopt when it cannot be read or was lost. Each file is taken once.
   std::optional<std::string> Take(const std::string& file);
@@ -99,7 +100,7 @@ class FolderSnapshot {
   static void Kept(Entry& entry, std::string bytes);
   static void Lost(Entry& entry);
   const std::string folder_;  // ends in "/"
-  const std::function<void()> catchUp_;
+  const std::function<bool(const std::string& file)> catchUp_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> files_;
   bool overtaken_ = false;
@@ -261,7 +262,8 @@ class IniStore {
   // Tests stop or fail the engine's own steps: called before each of them with the step's name
   // and the relative file name ("journal" for the record's append and sync, "synced" after it,
   // "patch", "temporary" and "replace" for a file's in-place or whole write, "written" after
-  // it, "sync" and "truncate" in a checkpoint). Returning false makes that step fail as the
+  // it, "sync" and "truncate" in a checkpoint, "read" after a snapshot's read of a file, before
+  // it looks at the journal). Returning false makes that step fail as the
   // system call would; throwing stops the store where a crash would. nullptr removes it.
   void SetStepHook(std::function<bool(std::string_view step, const std::string& file)> hook);
 
