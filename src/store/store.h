@@ -245,6 +245,12 @@ class IniStore {
   // Uninit); false when a file could not be written or synced, in which case the journal is
   // kept.
   bool Checkpoint();
+  // Reads `file` into the cache for the commands to come, as a first read of it in a command
+  // would, but reads and parses it without the lock: under the lock it is taken up only when
+  // the file is still exactly what was parsed and was never read here before, else read there
+  // as usual. For a program that warms its cache beside a running game. Whether the file
+  // exists. The step hook's "read" comes between the parse and the lock.
+  bool Preload(std::string_view file);
 
   const std::string& folder() const { return folder_; }  // ends in "/"
 

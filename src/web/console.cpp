@@ -80,10 +80,8 @@ constexpr auto kCachePause = std::chrono::milliseconds(20);
 int ReadIntoCache(IniStore& store) {
   int read = 0;
   for (const CachedLookup& lookup : kPlayerPageLookups) {
-    {
-      Store reading = store.Open();
-      if (!reading.FileExists(lookup.file)) continue;
-    }
+    // Read and parsed without the lock: a file with a section per player takes tens of ms.
+    if (!store.Preload(lookup.file)) continue;
     ++read;
     std::this_thread::sleep_for(kCachePause);
     store.Open().Has(lookup.file, lookup.section, lookup.key);
