@@ -191,8 +191,9 @@ struct IniStore::Impl {
   // Cuts off a record cut short by a crash at `end`, with a log line.
   bool DropTorn(uint64_t end, uint64_t size);
   // Does every record's writes again, so that each file holds them all, under the journal's
-  // redo mark; a file that already holds them is left untouched.
-  bool Redo(const std::vector<JournalRecord>& records);
+  // redo mark; a file that already holds them is left untouched. `wrote` (optional) tells
+  // whether any file was written.
+  bool Redo(const std::vector<JournalRecord>& records, bool* wrote = nullptr);
   // A file edited by hand since its in-place writes: their changes made on it as changes,
   // written whole, with one log line; false when that cannot be done.
   bool MergeInto(const std::string& name, const std::vector<const JournalEntry*>& writes,
