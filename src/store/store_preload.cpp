@@ -1,12 +1,12 @@
 // Warming the cache of a program that runs beside the game (the console): a large file is read
 // and parsed without the lock, so that no command waits the tens of milliseconds a parse of a
-// file with a section per player takes.
+// file with a section per player takes, nor the building of its index for the first lookup.
 #include "ini/ini_rules.h"
 #include "store/ini_store_state.h"
 
 namespace yx {
 
-bool IniStore::Preload(std::string_view file) {
+bool IniStore::Preload(std::string_view file, std::string_view section, std::string_view key) {
   const std::optional<std::string> name = NormalizeFileName(file);
   if (!name) return false;
   const std::string path = folder_ + *name;
@@ -17,6 +17,9 @@ bool IniStore::Preload(std::string_view file) {
   const std::optional<platform::FileStamp> after = platform::StatFile(path);
   std::optional<IniFile> parsed;
   if (bytes && after && *after == *before) parsed = IniFile::Parse(std::move(*bytes));
+  if (parsed && !section.empty() && !key.empty()) {
+    parsed->Get(platform::Utf8ToGbk(section), platform::Utf8ToGbk(key));
+  }
   const bool read = impl_->Step("read", *name);
 
   Store adopting = Open();
@@ -33,7 +36,9 @@ bool IniStore::Preload(std::string_view file) {
     entry.stamp = now;
     return true;
   }
-  return adopting.FileExists(file);
+  if (!adopting.FileExists(file)) return false;
+  if (!section.empty() && !key.empty()) adopting.Has(file, section, key);
+  return true;
 }
 
 }  // namespace yx

@@ -47,8 +47,8 @@ WorldFigures TakeFigures(IniStore& store) {
 }
 
 // The files a player's page and a grant read, each read into the console's store once at its
-// start, and a lookup in each, which builds its index: each of the two its own transaction, so
-// the first visit waits for none of them and no command of the game waits for more than one.
+// start with a lookup in each, which builds its index (IniStore::Preload, outside the lock), so
+// that the first visit waits for none of them and no command of the game waits behind them.
 struct CachedLookup {
   std::string_view file, section, key;
 };
@@ -80,11 +80,10 @@ constexpr auto kCachePause = std::chrono::milliseconds(20);
 int ReadIntoCache(IniStore& store) {
   int read = 0;
   for (const CachedLookup& lookup : kPlayerPageLookups) {
-    // Read and parsed without the lock: a file with a section per player takes tens of ms.
-    if (!store.Preload(lookup.file)) continue;
+    // Read, parsed and indexed without the lock: a file with a section per player takes tens
+    // of ms.
+    if (!store.Preload(lookup.file, lookup.section, lookup.key)) continue;
     ++read;
-    std::this_thread::sleep_for(kCachePause);
-    store.Open().Has(lookup.file, lookup.section, lookup.key);
     std::this_thread::sleep_for(kCachePause);
   }
   return read;
