@@ -249,8 +249,8 @@ class IniStore {
   // would, but reads and parses it without the lock: under the lock it is taken up only when
   // the file is still exactly what was parsed and was never read here before, else read there
   // as usual. For a program that warms its cache beside a running game. Whether the file
-  // exists. A key named is looked up in the parse, which builds the index that later lookups
-  // of the file use. The step hook's "read" comes between the parse and the lock.
+  // exists. A key named is looked up in the parse taken up, which builds the index that later
+  // lookups of the file use. The step hook's "read" comes between the parse and the lock.
   bool Preload(std::string_view file, std::string_view section = {}, std::string_view key = {});
 
   const std::string& folder() const { return folder_; }  // ends in "/"

@@ -36,9 +36,7 @@ bool IniStore::Preload(std::string_view file, std::string_view section, std::str
     entry.stamp = now;
     return true;
   }
-  if (!adopting.FileExists(file)) return false;
-  if (!section.empty() && !key.empty()) adopting.Has(file, section, key);
-  return true;
+  return adopting.FileExists(file);
 }
 
 }  // namespace yx

@@ -81,9 +81,12 @@ int ReadIntoCache(IniStore& store) {
   int read = 0;
   for (const CachedLookup& lookup : kPlayerPageLookups) {
     // Read, parsed and indexed without the lock: a file with a section per player takes tens
-    // of ms.
+    // of ms. A file the game wrote meanwhile is read under the lock instead, and its index
+    // built in a transaction of its own (a moment once the file was taken up outside it).
     if (!store.Preload(lookup.file, lookup.section, lookup.key)) continue;
     ++read;
+    std::this_thread::sleep_for(kCachePause);
+    store.Open().Has(lookup.file, lookup.section, lookup.key);
     std::this_thread::sleep_for(kCachePause);
   }
   return read;
