@@ -66,35 +66,38 @@ void FolderSnapshot::Keep(const std::string& file, const std::string& bytes) {
 void FolderSnapshot::KeepRanges(const std::string& file, const std::string& bytes,
                                 const std::vector<std::pair<uint64_t, uint64_t>>& ranges) {
   std::lock_guard<std::mutex> guard(mutex_);
-  auto found = files_.find(file);
-  if (found == files_.end()) return;
-  Entry& entry = found->second;
-  if (entry.state == State::kOnDisk) entry.state = State::kUndo;
-  if (entry.state != State::kUndo) return;
+  Entry* entry = Undoing(file);
+  if (entry == nullptr) return;
   // Writes before whose size was not known (another's, without a tail) kept the size.
-  if (!entry.size) entry.size = bytes.size();
+  if (!entry->size) entry->size = bytes.size();
   for (const auto& [offset, length] : ranges) {
     const size_t start = std::min(static_cast<size_t>(offset), bytes.size());
-    entry.undo.push_back(Undo{start, bytes.substr(start, static_cast<size_t>(length))});
-    entry.undoBytes += entry.undo.back().bytes.size() + sizeof(Undo);
+    AddUndo(*entry, Undo{start, bytes.substr(start, static_cast<size_t>(length))});
   }
   // Never more than the whole file would hold.
-  if (entry.undoBytes > bytes.size()) Kept(entry, Undone(bytes, entry));
+  if (entry->undoBytes > bytes.size()) Kept(*entry, Undone(bytes, *entry));
 }
 
 void FolderSnapshot::KeepOverwritten(const std::string& file, const std::vector<Undo>& overwritten,
                                      std::optional<uint64_t> sizeBefore) {
   std::lock_guard<std::mutex> guard(mutex_);
+  Entry* entry = Undoing(file);
+  if (entry == nullptr) return;
+  if (!entry->size) entry->size = sizeBefore;
+  for (const Undo& undo : overwritten) AddUndo(*entry, undo);
+}
+
+FolderSnapshot::Entry* FolderSnapshot::Undoing(const std::string& file) {
   auto found = files_.find(file);
-  if (found == files_.end()) return;
+  if (found == files_.end()) return nullptr;
   Entry& entry = found->second;
   if (entry.state == State::kOnDisk) entry.state = State::kUndo;
-  if (entry.state != State::kUndo) return;
-  if (!entry.size) entry.size = sizeBefore;
-  for (const Undo& undo : overwritten) {
-    entry.undo.push_back(undo);
-    entry.undoBytes += undo.bytes.size() + sizeof(Undo);
-  }
+  return entry.state == State::kUndo ? &entry : nullptr;
+}
+
+void FolderSnapshot::AddUndo(Entry& entry, Undo undo) {
+  entry.undoBytes += undo.bytes.size() + sizeof(Undo);
+  entry.undo.push_back(std::move(undo));
 }
 
 void FolderSnapshot::Lose(const std::string& file) {

@@ -99,6 +99,10 @@ class FolderSnapshot {
   static std::string Undone(std::string bytes, const Entry& entry);
   static void Kept(Entry& entry, std::string bytes);
   static void Lost(Entry& entry);
+  // The entry of a file not taken yet, to hand over what a write in place overwrites; nullptr
+  // for one not listed, or kept or lost already. Under mutex_.
+  Entry* Undoing(const std::string& file);
+  static void AddUndo(Entry& entry, Undo undo);
   const std::string folder_;  // ends in "/"
   const std::function<bool(const std::string& file)> catchUp_;
   mutable std::mutex mutex_;
