@@ -12,6 +12,11 @@ namespace yx {
 
 namespace {
 
+// A snapshot overtaken by another process is taken again this many times in one pass.
+constexpr int kSnapshotAttempts = 3;
+constexpr std::string_view kOvertakenNote =
+    "（另一个程序在备份读取时改写了它，副本不是同一时刻的，这次的副本不可用）";
+
 bool IsAbsolute(const std::string& path) {
   return (!path.empty() && path[0] == '/') || (path.size() >= 2 && path[1] == ':');
 }
@@ -65,15 +70,26 @@ BackupPassResult RunBackupPass(IniStore& store, const StopSignal& stop) {
     return {false, copyFolder, {}, {}};
   }
   // The lock is held only to list the files and take the snapshot; the files are read, written
-  // and hashed afterwards, each as it was at that moment.
+  // and hashed afterwards, each as it was at that moment. Another process on the folder may
+  // overtake a snapshot (a file it rewrote whole, a journal it emptied before this process saw
+  // its records): the copy is then not of one moment and is taken again from a new snapshot.
+  CopyResult copy;
   FolderListing listing;
-  std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] {
-    listing = ListFolderCopy(store.folder(), hourFolder, {root, InUseLockPath(store.folder())});
-    return listing.Files();
-  });
-  CopyResult copy = CopyListed(
-      listing, [&](const std::string& file) { return snapshot->Take(file); }, stop);
-  snapshot.reset();
+  bool overtaken = false;
+  for (int attempt = 0;
+       attempt == 0 || (overtaken && attempt < kSnapshotAttempts && !stop.IsRaised()); ++attempt) {
+    if (attempt > 0 && !platform::RemoveTree(copyFolder)) return {false, copyFolder, {}, {}};
+    std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] {
+      listing = ListFolderCopy(store.folder(), hourFolder, {root, InUseLockPath(store.folder())});
+      return listing.Files();
+    });
+    copy = CopyListed(
+        listing, [&](const std::string& file) { return snapshot->Take(file); }, stop);
+    overtaken = snapshot->Overtaken();
+  }
+  if (overtaken) {
+    return {false, copy.failedPath + std::string(kOvertakenNote), {}, copy.skippedLinks};
+  }
   if (!copy.ok) return {false, copy.failedPath, {}, copy.skippedLinks};
   manifest.files = std::move(copy.files);
   // In name order, so that two manifests of the same folder read alike.

@@ -5,6 +5,14 @@
 // command writes it is safe: the command hands its bytes over before it writes, and Take looks
 // for them only after its read, so every byte a write may have changed under the read is put
 // back, the earliest write's last.
+//
+// Another process on the folder hands nothing over, but each of its commands appends its record
+// (which holds the bytes its in-place writes overwrite) before it touches a file. So Take, after
+// its read, lets the store look at the journal under the lock, as a command would: every record
+// that can have written into the read is then applied, its overwritten bytes handed over here,
+// and undone with this process's own. What cannot be undone so (a file of the other's written
+// whole that this process does not hold, records emptied from the journal before this process
+// saw them) makes the file lost: the snapshot says so rather than give a later state.
 #include <algorithm>
 
 #include "platform/platform.h"
@@ -12,17 +20,23 @@
 
 namespace yx {
 
-FolderSnapshot::FolderSnapshot(std::string folder, const std::vector<std::string>& files)
-    : folder_(std::move(folder)) {
+FolderSnapshot::FolderSnapshot(std::string folder, const std::vector<std::string>& files,
+                               std::function<bool(const std::string& file)> catchUp)
+    : folder_(std::move(folder)), catchUp_(std::move(catchUp)) {
   for (const std::string& file : files) files_.emplace(file, Entry{});
 }
 
 std::optional<std::string> FolderSnapshot::Take(const std::string& file) {
   std::optional<std::string> bytes = platform::ReadWholeFile(folder_ + file);
+  if (catchUp_ && !catchUp_(file)) bytes.reset();
   std::lock_guard<std::mutex> guard(mutex_);
   auto found = files_.find(file);
   if (found == files_.end()) return bytes;
   Entry& entry = found->second;
+  if (entry.state == State::kLost) {
+    overtaken_ = true;
+    bytes.reset();
+  }
   if (entry.state == State::kKept) bytes = std::move(entry.kept);
   if (entry.state == State::kUndo && bytes) bytes = Undone(std::move(*bytes), entry);
   entry = Entry{};
@@ -36,7 +50,7 @@ std::string FolderSnapshot::Undone(std::string bytes, const Entry& entry) {
     if (bytes.size() < offset + undo->bytes.size()) bytes.resize(offset + undo->bytes.size());
     bytes.replace(offset, undo->bytes.size(), undo->bytes);
   }
-  bytes.resize(static_cast<size_t>(entry.size));
+  if (entry.size) bytes.resize(static_cast<size_t>(*entry.size));
   return bytes;
 }
 
@@ -52,21 +66,61 @@ void FolderSnapshot::Keep(const std::string& file, const std::string& bytes) {
 void FolderSnapshot::KeepRanges(const std::string& file, const std::string& bytes,
                                 const std::vector<std::pair<uint64_t, uint64_t>>& ranges) {
   std::lock_guard<std::mutex> guard(mutex_);
-  auto found = files_.find(file);
-  if (found == files_.end()) return;
-  Entry& entry = found->second;
-  if (entry.state == State::kOnDisk) {
-    entry.state = State::kUndo;
-    entry.size = bytes.size();
-  }
-  if (entry.state != State::kUndo) return;
+  Entry* entry = Undoing(file);
+  if (entry == nullptr) return;
+  // Writes before whose size was not known (another's, without a tail) kept the size.
+  if (!entry->size) entry->size = bytes.size();
   for (const auto& [offset, length] : ranges) {
     const size_t start = std::min(static_cast<size_t>(offset), bytes.size());
-    entry.undo.push_back(Undo{start, bytes.substr(start, static_cast<size_t>(length))});
-    entry.undoBytes += entry.undo.back().bytes.size() + sizeof(Undo);
+    AddUndo(*entry, Undo{start, bytes.substr(start, static_cast<size_t>(length))});
   }
   // Never more than the whole file would hold.
-  if (entry.undoBytes > bytes.size()) Kept(entry, Undone(bytes, entry));
+  if (entry->undoBytes > bytes.size()) Kept(*entry, Undone(bytes, *entry));
+}
+
+void FolderSnapshot::KeepOverwritten(const std::string& file, const std::vector<Undo>& overwritten,
+                                     std::optional<uint64_t> sizeBefore) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  Entry* entry = Undoing(file);
+  if (entry == nullptr) return;
+  if (!entry->size) entry->size = sizeBefore;
+  for (const Undo& undo : overwritten) AddUndo(*entry, undo);
+}
+
+FolderSnapshot::Entry* FolderSnapshot::Undoing(const std::string& file) {
+  auto found = files_.find(file);
+  if (found == files_.end()) return nullptr;
+  Entry& entry = found->second;
+  if (entry.state == State::kOnDisk) entry.state = State::kUndo;
+  return entry.state == State::kUndo ? &entry : nullptr;
+}
+
+void FolderSnapshot::AddUndo(Entry& entry, Undo undo) {
+  entry.undoBytes += undo.bytes.size() + sizeof(Undo);
+  entry.undo.push_back(std::move(undo));
+}
+
+void FolderSnapshot::Lose(const std::string& file) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  auto found = files_.find(file);
+  if (found != files_.end()) Lost(found->second);
+}
+
+void FolderSnapshot::LoseAll() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  for (auto& [file, entry] : files_) Lost(entry);
+}
+
+bool FolderSnapshot::Overtaken() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return overtaken_;
+}
+
+void FolderSnapshot::Lost(Entry& entry) {
+  // Bytes kept whole are the moment's whatever happens to the file later.
+  if (entry.state != State::kOnDisk && entry.state != State::kUndo) return;
+  entry = Entry{};
+  entry.state = State::kLost;
 }
 
 void FolderSnapshot::Kept(Entry& entry, std::string bytes) {

@@ -51,7 +51,14 @@ std::shared_ptr<FolderSnapshot> IniStore::Snapshot(
   // journal's records, and a checkpoint's syncs would only make the game wait: the picture
   // then holds the journal as it is, whose records a replay writes again without a change.
   FolderLock lock(*this, /*unlessFilesHoldJournal=*/true);
-  auto snapshot = std::make_shared<FolderSnapshot>(folder_, list());
+  // After each file it reads, the snapshot has this process look at the journal as a command
+  // does, so that every write another process made into the read hands over what it overwrote.
+  auto snapshot =
+      std::make_shared<FolderSnapshot>(folder_, list(), [this](const std::string& file) {
+        const bool read = impl_->Step("read", file);
+        Store look = Open();
+        return read;
+      });
   impl_->KeepJournal(*snapshot);
   impl_->snapshot = snapshot;
   return snapshot;

@@ -142,6 +142,9 @@ struct IniStore::Impl {
   // The cached file of a relative name; an edit by hand of a file the journal holds writes
   // for makes the file as it now is the start of its later records.
   CachedFile* Load(const std::string& name);
+  // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
+  // store where a crash would.
+  bool Step(std::string_view step, const std::string& file);
 
   IniFileCache cache;
   const std::string folder;  // ends in "/"
@@ -176,9 +179,6 @@ struct IniStore::Impl {
 
  private:
   std::string PathOf(const std::string& name) const { return folder + name; }
-  // Calls the test's step hook: false makes the step fail; a hook may also throw to stop the
-  // store where a crash would.
-  bool Step(std::string_view step, const std::string& file);
   void Log(const std::string& line);
   // Applies what other processes appended since this one last looked.
   bool Refresh();
@@ -191,8 +191,9 @@ struct IniStore::Impl {
   // Cuts off a record cut short by a crash at `end`, with a log line.
   bool DropTorn(uint64_t end, uint64_t size);
   // Does every record's writes again, so that each file holds them all, under the journal's
-  // redo mark; a file that already holds them is left untouched.
-  bool Redo(const std::vector<JournalRecord>& records);
+  // redo mark; a file that already holds them is left untouched. `wrote` (optional) tells
+  // whether any file was written.
+  bool Redo(const std::vector<JournalRecord>& records, bool* wrote = nullptr);
   // A file edited by hand since its in-place writes: their changes made on it as changes,
   // written whole, with one log line; false when that cannot be done.
   bool MergeInto(const std::string& name, const std::vector<const JournalEntry*>& writes,
@@ -230,6 +231,10 @@ struct IniStore::Impl {
   // ranges the in-place `plan` writes, else the whole file.
   void KeepForSnapshot(const std::string& name, const CachedFile& entry,
                        const IniPlan* plan = nullptr);
+  // Hands a running snapshot what another process's write, about to be applied here, overwrote:
+  // the bytes its record carries, else those of the file as this process holds it; the file is
+  // lost to the snapshot when neither is known.
+  void KeepOthersForSnapshot(const JournalEntry& written, const CachedFile* entry);
   void Lagging(const std::string& name, CachedFile& entry);
   void CaughtUp(const std::string& name, CachedFile& entry);
   // Another process wrote the file whole, this process's changes with it: read it again.

@@ -48,40 +48,66 @@ struct PendingFile;
 // afterwards while commands go on: a command about to write a file the snapshot has not taken
 // yet first hands it what that write will overwrite (the whole file's bytes, or only those of
 // the ranges an in-place write covers), so a reader sees that moment whatever was written
-// since. Thread-safe.
+// since. Another process's commands hand over what their journal records carry, which the
+// store applies each time it looks at the journal, and Take has it look after each read. A file
+// another process changed in a way that cannot be undone here is lost: Take gives nullopt for
+// it and Overtaken() tells why. Thread-safe.
 class FolderSnapshot {
  public:
-  FolderSnapshot(std::string folder, const std::vector<std::string>& files);
+  // Bytes a write overwrote, where they were.
+  struct Undo {
+    uint64_t offset;
+    std::string bytes;
+  };
+  // `catchUp` (may be empty) has the store apply what other processes saved since it last
+  // looked; Take calls it after each file's read, never while it holds its own lock, and a
+  // false makes the read fail.
+  FolderSnapshot(std::string folder, const std::vector<std::string>& files,
+                 std::function<bool(const std::string& file)> catchUp = {});
   // The bytes `file` (relative, "/" separators, as the lister named it) held at the snapshot's
-  // moment; nullopt when it cannot be read. Each file is taken once.
+  // moment; nullopt when it cannot be read or was lost. Each file is taken once.
   std::optional<std::string> Take(const std::string& file);
+  // Whether Take refused a file because another process wrote it after the moment in a way the
+  // snapshot could not undo: a copy made from it is not of one moment.
+  bool Overtaken() const;
   // For the store: `file`, holding `bytes`, is about to be replaced whole.
   void Keep(const std::string& file, const std::string& bytes);
   // For the store: `file`, holding `bytes`, is about to be written in place over the ranges
   // (offset, length) and cut or extended to a new size.
   void KeepRanges(const std::string& file, const std::string& bytes,
                   const std::vector<std::pair<uint64_t, uint64_t>>& ranges);
+  // For the store: another process wrote `file` in place, overwriting these bytes (its tail's
+  // from the tail's offset to the old end, which was `sizeBefore`; nullopt without a tail).
+  void KeepOverwritten(const std::string& file, const std::vector<Undo>& overwritten,
+                       std::optional<uint64_t> sizeBefore);
+  // For the store: another process changed `file` (or, LoseAll, any file) in a way whose old
+  // bytes nobody has.
+  void Lose(const std::string& file);
+  void LoseAll();
 
  private:
-  enum class State { kOnDisk, kKept, kUndo, kTaken };
-  // Bytes an in-place write overwrote, where they were.
-  struct Undo {
-    uint64_t offset;
-    std::string bytes;
-  };
+  enum class State { kOnDisk, kKept, kUndo, kTaken, kLost };
   struct Entry {
     State state = State::kOnDisk;
     std::string kept;        // kKept: the file's bytes at the moment
     std::vector<Undo> undo;  // kUndo: in the order written, undone last to first
-    uint64_t size = 0;       // kUndo: the file's size at the moment
+    // kUndo: the file's size at the moment, once a write that knows it was handed over.
+    std::optional<uint64_t> size;
     uint64_t undoBytes = 0;
   };
   // The file at the moment, from its bytes after every write the undo records.
   static std::string Undone(std::string bytes, const Entry& entry);
   static void Kept(Entry& entry, std::string bytes);
+  static void Lost(Entry& entry);
+  // The entry of a file not taken yet, to hand over what a write in place overwrites; nullptr
+  // for one not listed, or kept or lost already. Under mutex_.
+  Entry* Undoing(const std::string& file);
+  static void AddUndo(Entry& entry, Undo undo);
   const std::string folder_;  // ends in "/"
-  std::mutex mutex_;
+  const std::function<bool(const std::string& file)> catchUp_;
+  mutable std::mutex mutex_;
   std::unordered_map<std::string, Entry> files_;
+  bool overtaken_ = false;
 };
 
 // The folder held between commands, with every saved command in its files (checkpointed): what
@@ -223,6 +249,13 @@ class IniStore {
   // Uninit); false when a file could not be written or synced, in which case the journal is
   // kept.
   bool Checkpoint();
+  // Reads `file` into the cache for the commands to come, as a first read of it in a command
+  // would, but reads and parses it without the lock: under the lock it is taken up only when
+  // the file is still exactly what was parsed and was never read here before, else read there
+  // as usual. For a program that warms its cache beside a running game. Whether the file
+  // exists. A key named is looked up in the parse taken up, which builds the index that later
+  // lookups of the file use. The step hook's "read" comes between the parse and the lock.
+  bool Preload(std::string_view file, std::string_view section = {}, std::string_view key = {});
 
   const std::string& folder() const { return folder_; }  // ends in "/"
 
@@ -240,7 +273,8 @@ class IniStore {
   // Tests stop or fail the engine's own steps: called before each of them with the step's name
   // and the relative file name ("journal" for the record's append and sync, "synced" after it,
   // "patch", "temporary" and "replace" for a file's in-place or whole write, "written" after
-  // it, "sync" and "truncate" in a checkpoint). Returning false makes that step fail as the
+  // it, "sync" and "truncate" in a checkpoint, "read" after a snapshot's read of a file, before
+  // it looks at the journal). Returning false makes that step fail as the
   // system call would; throwing stops the store where a crash would. nullptr removes it.
   void SetStepHook(std::function<bool(std::string_view step, const std::string& file)> hook);
 

@@ -95,12 +95,21 @@ bool IniStore::Impl::Refresh() {
     header = *read;
   }
   if (header.generation != generation || *size < journalEnd) {
-    AfterOthersCheckpoint(header.generation == generation + 1 && header.previousEnd == journalEnd);
+    const bool seenAll = header.generation == generation + 1 && header.previousEnd == journalEnd;
+    // Records emptied before this process saw them may have written into any file.
+    if (std::shared_ptr<FolderSnapshot> running = snapshot.lock(); running && !seenAll) {
+      running->LoseAll();
+    }
+    AfterOthersCheckpoint(seenAll);
     generation = header.generation;
     journalEnd = std::min<uint64_t>(*size, kJournalHeaderBytes);
     writtenEnd = journalEnd;  // the other process's checkpoint wrote every record before it
   }
   const uint64_t start = std::max<uint64_t>(journalEnd, kJournalHeaderBytes);
+  // A redo another process stopped in the middle of left files part-written, in no one state.
+  if (std::shared_ptr<FolderSnapshot> running = snapshot.lock(); running && header.redoing) {
+    running->LoseAll();
+  }
   if (*size <= start) return !header.redoing || FinishOthersRedo();
   std::optional<std::string> bytes = journal.Read(start, *size - start);
   if (!bytes) return false;
@@ -143,6 +152,7 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
   for (const JournalEntry& written : record) {
     const std::string path = PathOf(written.file);
     CachedFile* entry = cache.Find(path);
+    KeepOthersForSnapshot(written, entry);
     switch (written.kind) {
       case JournalEntry::Kind::kInPlace:
         chained.insert(written.file);
@@ -189,6 +199,45 @@ void IniStore::Impl::ApplyOthers(const JournalRecord& record) {
         break;
     }
   }
+}
+
+void IniStore::Impl::KeepOthersForSnapshot(const JournalEntry& written, const CachedFile* entry) {
+  std::shared_ptr<FolderSnapshot> running = snapshot.lock();
+  if (!running || written.kind == JournalEntry::Kind::kBase) return;  // a base writes nothing
+  if (written.kind == JournalEntry::Kind::kInPlace && written.carriesChanges &&
+      written.overwritten.size() == written.patches.size() + (written.tail ? 1 : 0)) {
+    std::vector<FolderSnapshot::Undo> overwritten;
+    overwritten.reserve(written.overwritten.size());
+    for (size_t p = 0; p < written.patches.size(); ++p) {
+      overwritten.push_back({written.patches[p].offset, written.overwritten[p]});
+    }
+    std::optional<uint64_t> sizeBefore;
+    if (written.tail) {
+      overwritten.push_back({written.tail->offset, written.overwritten.back()});
+      sizeBefore = written.tail->offset + written.overwritten.back().size();
+    }
+    running->KeepOverwritten(written.file, overwritten, sizeBefore);
+    return;
+  }
+  // The file as this process holds it is the file before the write when it is current: read
+  // from disk, or kept up with every record since, and not behind it.
+  if (entry == nullptr || !entry->stamp || entry->lagging || !entry->exists) {
+    running->Lose(written.file);
+    return;
+  }
+  const std::string& bytes = entry->file.bytes();
+  if (written.kind == JournalEntry::Kind::kWhole) {
+    running->Keep(written.file, bytes);
+    return;
+  }
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  for (const IniPlan::Patch& patch : written.patches) {
+    ranges.emplace_back(patch.offset, patch.bytes.size());
+  }
+  if (written.tail && written.tail->offset <= bytes.size()) {
+    ranges.emplace_back(written.tail->offset, bytes.size() - written.tail->offset);
+  }
+  running->KeepRanges(written.file, bytes, ranges);
 }
 
 void IniStore::Impl::Superseded(const std::string& name, CachedFile& entry) {

@@ -198,7 +198,8 @@ bool IniStore::Impl::EnsureRecovered() {
   // replay leaves the files.
   cache.ForEach([](const std::string&, CachedFile& entry) { IniFileCache::Forget(entry); });
   unsavedFiles.clear();
-  if (!Redo(contents.records)) return false;
+  bool wrote = false;
+  if (!Redo(contents.records, &wrote)) return false;
   // What is left are the temporaries of commands a crash stopped before their record.
   DiscardTemporariesUnder(folder, 1);
   recovered = true;
@@ -209,7 +210,11 @@ bool IniStore::Impl::EnsureRecovered() {
   for (const auto& [name, redo] : RedoPlan(contents.records, Admitted(contents.records))) {
     if (!redo.inPlace.empty()) chained.insert(name);
   }
-  if (!contents.records.empty()) Checkpoint();
+  // A replay that wrote nothing found every file holding every record: the records are
+  // another live process's, or a crash came after the last of its writes. The journal keeps
+  // holding them until a checkpoint, so a process that starts beside another does not make it
+  // wait for the syncs of every file the other wrote.
+  if (wrote) Checkpoint();
   return true;
 }
 
@@ -293,7 +298,7 @@ bool IniStore::Impl::MarkRedoing(bool redoing) {
          journal.Sync();
 }
 
-bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
+bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records, bool* wrote) {
   // The mark goes into the journal before the first write: should this process stop part-way,
   // files may hold an earlier record's bytes over a later one's, and whoever takes the lock
   // next must finish the redo rather than take them for a hand edit.
@@ -335,6 +340,7 @@ bool IniStore::Impl::Redo(const std::vector<JournalRecord>& records) {
     }
     platform::DiscardStrayTemporaries(path);
   }
+  if (wrote != nullptr) *wrote = marked;  // the mark goes in before any write
   return !marked || MarkRedoing(false);
 }
 

@@ -30,17 +30,25 @@ constexpr std::string_view kPolicy =
     "default-src 'none'; style-src 'self'; script-src 'self'; img-src 'self'; "
     "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
 
+// A snapshot another process overtook (a file it rewrote whole while the figures were read)
+// would show a missing file; the figures are read again from a new one.
+constexpr int kSnapshotAttempts = 3;
+
 WorldFigures TakeFigures(IniStore& store) {
   const std::vector<std::string> names = WorldFiles();
-  std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] { return names; });
-  admin::FolderReader reader(store.folder(),
-                             [snapshot](const std::string& file) { return snapshot->Take(file); });
-  return ReadWorld(reader, SecondsSinceEpoch(store.clock().Now()));
+  for (int attempt = 1;; ++attempt) {
+    std::shared_ptr<FolderSnapshot> snapshot = store.Snapshot([&] { return names; });
+    admin::FolderReader reader(
+        store.folder(), [snapshot](const std::string& file) { return snapshot->Take(file); });
+    WorldFigures world = ReadWorld(reader, SecondsSinceEpoch(store.clock().Now()));
+    world.overtaken = snapshot->Overtaken();
+    if (!world.overtaken || attempt == kSnapshotAttempts) return world;
+  }
 }
 
 // The files a player's page and a grant read, each read into the console's store once at its
-// start, and a lookup in each, which builds its index: each of the two its own transaction, so
-// the first visit waits for none of them and no command of the game waits for more than one.
+// start with a lookup in each, which builds its index (IniStore::Preload, outside the lock), so
+// that the first visit waits for none of them and no command of the game waits behind them.
 struct CachedLookup {
   std::string_view file, section, key;
 };
@@ -72,10 +80,10 @@ constexpr auto kCachePause = std::chrono::milliseconds(20);
 int ReadIntoCache(IniStore& store) {
   int read = 0;
   for (const CachedLookup& lookup : kPlayerPageLookups) {
-    {
-      Store reading = store.Open();
-      if (!reading.FileExists(lookup.file)) continue;
-    }
+    // Read, parsed and indexed without the lock: a file with a section per player takes tens
+    // of ms. A file the game wrote meanwhile is read under the lock instead, and its index
+    // built in a transaction of its own (a moment once the file was taken up outside it).
+    if (!store.Preload(lookup.file, lookup.section, lookup.key)) continue;
     ++read;
     std::this_thread::sleep_for(kCachePause);
     store.Open().Has(lookup.file, lookup.section, lookup.key);

@@ -46,10 +46,13 @@ bool HoldsFolded(std::string_view text, std::string_view part) {
 }
 
 std::string FiguresCard(PageContext& context, const WorldFigures& world) {
-  std::string body = "<div class=\"grid\"><div class=\"card\"><h2>玩家与宗门</h2><p>当前ID数 " +
-                     Text(world.playerCounter) + "，登记的 id " + Grouped(world.registeredIds) +
-                     " 个</p><p>当前宗门数 " + Text(world.sectCounter) + "，宗门记录 " +
-                     Grouped(static_cast<long long>(world.sects.size())) + " 个</p><p>主人：";
+  std::string body = "<div class=\"grid\"><div class=\"card\"><h2>玩家与宗门</h2>";
+  if (world.overtaken) {
+    body += "<p class=\"bad\">读取时另一个程序一再改写数据文件，这些数字不完整，稍后重新读取</p>";
+  }
+  body += "<p>当前ID数 " + Text(world.playerCounter) + "，登记的 id " +
+          Grouped(world.registeredIds) + " 个</p><p>当前宗门数 " + Text(world.sectCounter) +
+          "，宗门记录 " + Grouped(static_cast<long long>(world.sects.size())) + " 个</p><p>主人：";
   if (world.master.empty()) {
     body += "未设置";
   } else {

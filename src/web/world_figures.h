@@ -47,6 +47,9 @@ struct WorldFigures {
   std::vector<RegisteredRow> players;  // in 修仙ID.ini's order
   std::vector<SectRow> sects;          // in 宗门信息.ini's order
   std::vector<ReviewRow> nameReviews, descriptionReviews;
+  // Another process rewrote files while they were read, each time they were read: what they
+  // hold is not shown, and the page says the figures are incomplete.
+  bool overtaken = false;
 };
 
 inline constexpr size_t kRankedPlaces = 100;

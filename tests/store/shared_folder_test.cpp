@@ -4,6 +4,7 @@
 // process that died before writing them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,28 @@ TEST(SharedFolderTest, EachSeesWhatTheOtherSavedAndNoCheckpointDropsTheOthersRec
   EXPECT_EQ(ReadIn(second, "b.ini", "x"), "22");
   ASSERT_TRUE(first.Checkpoint());
   EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=4\r\nn=5\r\nm=7\r\n");
+}
+
+// A process that starts beside a running one finds the other's records in the journal, all of
+// them in the files already: its first command writes nothing and leaves the journal to its
+// checkpoint (a start that synced every file the other wrote made the other wait for it), and
+// a crash afterwards still has every record to replay.
+TEST(SharedFolderTest, AStartBesideARunningProcessWritesNothing) {
+  test::TempDir dir;
+  dir.WriteFile("a.ini", "[s]\r\nk=1\r\n");
+  IniStore running(dir.path());
+  WriteIn(running, "a.ini", "k", "2");
+  WriteIn(running, "a.ini", "n", "5");
+  const std::optional<std::string> journal = dir.ReadFile("store.journal");
+  const std::optional<std::string> file = dir.ReadFile("a.ini");
+  IniStore starting(dir.path());
+  EXPECT_EQ(ReadIn(starting, "a.ini", "n"), "5");
+  EXPECT_EQ(dir.ReadFile("store.journal"), journal);
+  EXPECT_EQ(dir.ReadFile("a.ini"), file);
+  WriteIn(starting, "a.ini", "m", "7");
+  EXPECT_EQ(ReadIn(running, "a.ini", "m"), "7");
+  ASSERT_TRUE(starting.Checkpoint());
+  EXPECT_EQ(dir.ReadFile("a.ini"), "[s]\r\nk=2\r\nn=5\r\nm=7\r\n");
 }
 
 // A file the first could not put in place (held open by another program meanwhile): the second
