@@ -3,10 +3,8 @@ webhook callbacks with the bot's secret (Ed25519, the secret repeated to a 32-by
 the token URL and the OpenAPI over HTTPS with a certificate made for the run, and records every
 call. Uses Debian's python3-cryptography; talks only to 127.0.0.1."""
 
-import datetime
 import http.client
 import http.server
-import ipaddress
 import json
 import os
 import shutil
@@ -17,13 +15,10 @@ import threading
 import time
 import uuid
 
-from cryptography import x509
-from cryptography.hazmat.primitives import hashes, serialization
-from cryptography.hazmat.primitives.asymmetric import ec
 from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PrivateKey
-from cryptography.x509.oid import NameOID
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from self_signed import self_signed  # noqa: E402,F401 - for the tests
 from service_process import ServiceProcess, ini_value, write_ini  # noqa: E402,F401 - for the tests
 
 SERVICE = os.environ.get("YX_QQBOT", "")
@@ -38,30 +33,6 @@ def signing_key(secret):
     while len(seed) < 32:
         seed = seed * 2
     return Ed25519PrivateKey.from_private_bytes(seed[:32].encode())
-
-
-def self_signed(folder):
-    """A certificate for 127.0.0.1 and its key, as PEM files in folder."""
-    key = ec.generate_private_key(ec.SECP256R1())
-    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
-    now = datetime.datetime.now(datetime.timezone.utc)
-    cert = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
-            .public_key(key.public_key()).serial_number(x509.random_serial_number())
-            .not_valid_before(now - datetime.timedelta(days=1))
-            .not_valid_after(now + datetime.timedelta(days=2))
-            .add_extension(x509.SubjectAlternativeName(
-                [x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]), critical=False)
-            .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
-            .sign(key, hashes.SHA256()))
-    cert_path = os.path.join(folder, "platform-cert.pem")
-    key_path = os.path.join(folder, "platform-key.pem")
-    with open(cert_path, "wb") as f:
-        f.write(cert.public_bytes(serialization.Encoding.PEM))
-    with open(key_path, "wb") as f:
-        f.write(key.private_bytes(serialization.Encoding.PEM,
-                                  serialization.PrivateFormat.TraditionalOpenSSL,
-                                  serialization.NoEncryption()))
-    return cert_path, key_path
 
 
 class Platform:

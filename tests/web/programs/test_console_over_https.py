@@ -2,9 +2,7 @@
 cryptography, python3-cryptography), a client that trusts only it, the sign-in's cookie marked
 Secure, and plain HTTP refused on the same port."""
 
-import datetime
 import http.client
-import ipaddress
 import os
 import shutil
 import signal
@@ -15,41 +13,18 @@ import tempfile
 
 from console_process import TOKEN, make_folder, start_console
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 try:
-    from cryptography import x509
-    from cryptography.hazmat.primitives import hashes, serialization
-    from cryptography.hazmat.primitives.asymmetric import ec
-    from cryptography.x509.oid import NameOID
+    from self_signed import self_signed
 except ImportError:
     print("SKIPPED: python3-cryptography is not installed")
     sys.exit(77)
 
 
-def make_certificate(folder):
-    key = ec.generate_private_key(ec.SECP256R1())
-    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
-    now = datetime.datetime.now(datetime.timezone.utc)
-    certificate = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
-                   .public_key(key.public_key()).serial_number(x509.random_serial_number())
-                   .not_valid_before(now - datetime.timedelta(minutes=5))
-                   .not_valid_after(now + datetime.timedelta(days=1))
-                   .add_extension(x509.SubjectAlternativeName(
-                       [x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]), critical=False)
-                   .sign(key, hashes.SHA256()))
-    cert_path = os.path.join(folder, "cert.pem")
-    key_path = os.path.join(folder, "key.pem")
-    with open(cert_path, "wb") as f:
-        f.write(certificate.public_bytes(serialization.Encoding.PEM))
-    with open(key_path, "wb") as f:
-        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
-                                  serialization.NoEncryption()))
-    return cert_path, key_path
-
-
 def main():
     root = tempfile.mkdtemp(prefix="console-https-")
     data = make_folder(root, "暂无简介")
-    cert_path, key_path = make_certificate(root)
+    cert_path, key_path = self_signed(root)
     process, base = start_console(data, os.path.join(root, "config"), "--cert", cert_path,
                                   "--key", key_path)
     try:
